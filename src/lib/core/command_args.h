@@ -1,0 +1,42 @@
+#pragma once
+// Typed access to one command's JSON argument object. Every accessor produces
+// the argument error that names the key and the command, so no command has to
+// spell that text out itself. Extra keys are ignored.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lib/core/result.h"
+#include "lib/store/recording_entry.h"
+
+namespace kavio {
+
+using Json = nlohmann::json;
+
+class CommandArgs {
+ public:
+  // `arguments` must outlive this object. A non-object (e.g. null) is treated
+  // as an empty object so commands without arguments accept anything.
+  CommandArgs(std::string_view command, const Json& arguments);
+
+  Result<std::string> string(std::string_view key) const;
+  Result<std::vector<store::ChapterEntry>> chapters(std::string_view key) const;
+  // An array of integers 0–255, one per byte.
+  Result<std::vector<std::uint8_t>> bytes(std::string_view key) const;
+
+  std::string_view command() const { return command_; }
+
+  // The argument error text for `key`, e.g. for checks a command makes itself.
+  Error argumentError(std::string_view key, std::string_view problem) const;
+
+ private:
+  Result<const Json*> find(std::string_view key) const;
+
+  std::string command_;
+  const Json& arguments_;
+};
+
+}  // namespace kavio

@@ -1,0 +1,26 @@
+#include "lib/core/command_registry.h"
+
+#include <stdexcept>
+
+namespace kavio {
+
+void CommandRegistry::add(std::string name, CommandHandler handler) {
+  if (handlers_.contains(name)) throw std::logic_error("command registered twice: " + name);
+  handlers_.emplace(std::move(name), std::move(handler));
+}
+
+Result<Json> CommandRegistry::invoke(std::string_view name, const Json& arguments) const {
+  auto it = handlers_.find(name);
+  if (it == handlers_.end()) return fail("unknown command `" + std::string(name) + "`");
+  return it->second(CommandArgs(name, arguments));
+}
+
+bool CommandRegistry::contains(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+
+std::vector<std::string> CommandRegistry::names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, handler] : handlers_) names.push_back(name);
+  return names;
+}
+
+}  // namespace kavio

@@ -48,6 +48,26 @@ Result<std::string> CommandArgs::string(std::string_view key) const {
   return value.get<std::string>();
 }
 
+Result<bool> CommandArgs::boolean(std::string_view key) const {
+  auto found = find(key);
+  if (!found) return std::move(found).takeError();
+  if (!(*found)->is_boolean()) return argumentError(key, "expected a boolean, found " + describe(**found));
+  return (*found)->get<bool>();
+}
+
+Result<double> CommandArgs::number(std::string_view key) const {
+  auto found = find(key);
+  if (!found) return std::move(found).takeError();
+  if (!(*found)->is_number()) return argumentError(key, "expected a number, found " + describe(**found));
+  return (*found)->get<double>();
+}
+
+Result<Json> CommandArgs::value(std::string_view key) const {
+  auto found = find(key);
+  if (!found) return std::move(found).takeError();
+  return **found;
+}
+
 Result<std::vector<store::ChapterEntry>> CommandArgs::chapters(std::string_view key) const {
   auto found = find(key);
   if (!found) return std::move(found).takeError();

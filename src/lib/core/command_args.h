@@ -23,6 +23,11 @@ class CommandArgs {
   CommandArgs(std::string_view command, const Json& arguments);
 
   Result<std::string> string(std::string_view key) const;
+  Result<bool> boolean(std::string_view key) const;
+  // Any JSON number; integers and fractions alike.
+  Result<double> number(std::string_view key) const;
+  // The raw JSON value of a present key (any type).
+  Result<Json> value(std::string_view key) const;
   Result<std::vector<store::ChapterEntry>> chapters(std::string_view key) const;
   // An array of integers 0–255, one per byte.
   Result<std::vector<std::uint8_t>> bytes(std::string_view key) const;

@@ -1,0 +1,88 @@
+#include "shell/qt/app_scheme.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QUrl>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+#include "assets/embedded_assets.h"
+
+namespace kavio::shell {
+namespace {
+
+constexpr char kLocalFilePrefix[] = "/local-file/";
+
+QByteArray mimeTypeForMedia(const QString& path) {
+  const QString lower = path.toLower();
+  if (lower.endsWith(".webm")) return "video/webm";
+  if (lower.endsWith(".mp4") || lower.endsWith(".m4v")) return "video/mp4";
+  if (lower.endsWith(".mkv")) return "video/x-matroska";
+  if (lower.endsWith(".png")) return "image/png";
+  if (lower.endsWith(".jpg") || lower.endsWith(".jpeg")) return "image/jpeg";
+  return "application/octet-stream";
+}
+
+}  // namespace
+
+void registerAppScheme() {
+  QWebEngineUrlScheme scheme(kAppScheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
+  // Secure: pages get crypto.randomUUID, camera and microphone.
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                  QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+AppSchemeHandler::AppSchemeHandler(ScopeFolders scope, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), scope_(std::move(scope)) {}
+
+void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+  const QUrl url = job->requestUrl();
+  if (url.host() != kAppHost || job->requestMethod() != "GET") {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  const QString path = url.path(QUrl::FullyEncoded);
+  if (path.startsWith(kLocalFilePrefix)) {
+    serveLocalFile(job, path.mid(int(std::strlen(kLocalFilePrefix))));
+  } else {
+    serveAsset(job, url.path());
+  }
+}
+
+void AppSchemeHandler::serveAsset(QWebEngineUrlRequestJob* job, const QString& path) {
+  auto asset = assets::findEmbeddedAsset(path.toStdString());
+  if (!asset) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  auto bytes = assets::decompress(*asset);
+  if (!bytes) {
+    job->fail(QWebEngineUrlRequestJob::RequestFailed);
+    return;
+  }
+  auto* buffer = new QBuffer(job);
+  buffer->setData(QByteArray(bytes->data(), qsizetype(bytes->size())));
+  buffer->open(QIODevice::ReadOnly);
+  job->reply(QByteArray(asset->mimeType.data(), qsizetype(asset->mimeType.size())), buffer);
+}
+
+void AppSchemeHandler::serveLocalFile(QWebEngineUrlRequestJob* job, const QString& encodedPath) {
+  const QString path = QUrl::fromPercentEncoding(encodedPath.toUtf8());
+  if (!isInAssetScope(std::filesystem::path(path.toStdString()), scope_)) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  // A seekable QFile lets WebEngine answer Range requests, which the video
+  // element needs for seeking.
+  auto* file = new QFile(path, job);
+  if (!file->open(QIODevice::ReadOnly)) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  job->reply(mimeTypeForMedia(path), file);
+}
+
+}  // namespace kavio::shell

@@ -1,0 +1,32 @@
+#pragma once
+// The app's own URL scheme: kavio://app/<file> serves the embedded front end,
+// kavio://app/local-file/<percent-encoded absolute path> serves a saved
+// recording when it lies inside the allowed folders. Same origin for both, so
+// the Studio may draw recordings into canvases without tainting them.
+#include <QWebEngineUrlSchemeHandler>
+
+#include "lib/asset_scope.h"
+
+namespace kavio::shell {
+
+inline constexpr char kAppScheme[] = "kavio";
+inline constexpr char kAppHost[] = "app";
+inline constexpr char kAppOrigin[] = "kavio://app";
+
+// Must run before the QApplication exists.
+void registerAppScheme();
+
+class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
+  Q_OBJECT
+ public:
+  AppSchemeHandler(ScopeFolders scope, QObject* parent);
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+ private:
+  void serveAsset(QWebEngineUrlRequestJob* job, const QString& path);
+  void serveLocalFile(QWebEngineUrlRequestJob* job, const QString& encodedPath);
+
+  ScopeFolders scope_;
+};
+
+}  // namespace kavio::shell

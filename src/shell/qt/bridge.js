@@ -1,0 +1,171 @@
+// Injected into every page before its own script runs, in the page's main
+// world, right after qwebchannel.js and the line that defines
+// __KAVIO_WINDOW_LABEL__. The whole file is wrapped in one function by the
+// host, so nothing but window.__KAVIO_BRIDGE__ leaks into the page.
+"use strict";
+
+const label = __KAVIO_WINDOW_LABEL__;
+const listeners = new Map(); // event name -> Set of handlers
+const trayHandlers = new Set();
+const shortcutHandlers = new Map(); // accelerator -> handler
+
+const hostReady = new Promise((resolve) => {
+  new QWebChannel(qt.webChannelTransport, (channel) => {
+    const host = channel.objects.kavioHost;
+    host.eventArrived.connect((event, payloadJson) => {
+      const payload = payloadJson === "" ? null : JSON.parse(payloadJson);
+      deliver(event, payload);
+    });
+    resolve(host);
+  });
+});
+
+function deliver(event, payload) {
+  if (event === "kavio://tray-menu-item") {
+    for (const handler of [...trayHandlers]) handler(payload.id);
+    return;
+  }
+  if (event === "kavio://global-shortcut") {
+    const handler = shortcutHandlers.get(payload.accelerator);
+    if (handler) handler();
+    return;
+  }
+  const handlers = listeners.get(event);
+  if (!handlers) return;
+  for (const handler of [...handlers]) {
+    try {
+      handler(payload);
+    } catch (error) {
+      console.error(error);
+    }
+  }
+}
+
+// Every call settles exactly once: the host answers each invoke with one JSON
+// text, {"ok": value} or {"error": text}.
+function invoke(command, args) {
+  return hostReady.then(
+    (host) =>
+      new Promise((resolve, reject) => {
+        host.invoke(String(command), JSON.stringify(args === undefined ? {} : args), (reply) => {
+          let answer;
+          try {
+            answer = JSON.parse(reply);
+          } catch (error) {
+            reject("the host sent an unreadable answer to " + command);
+            return;
+          }
+          if (Object.prototype.hasOwnProperty.call(answer, "ok")) resolve(answer.ok);
+          else reject(answer.error);
+        });
+      }),
+  );
+}
+
+function listen(event, handler) {
+  let handlers = listeners.get(event);
+  if (!handlers) {
+    handlers = new Set();
+    listeners.set(event, handlers);
+    invoke("plugin:event|listen", { event }).catch((error) => console.error(error));
+  }
+  handlers.add(handler);
+  return () => {
+    const current = listeners.get(event);
+    if (!current || !current.delete(handler) || current.size > 0) return;
+    listeners.delete(event);
+    invoke("plugin:event|unlisten", { event }).catch((error) => console.error(error));
+  };
+}
+
+function windowHandle(targetLabel) {
+  const op = (name, extra) => invoke("plugin:window|" + name, Object.assign({ label: targetLabel }, extra || {}));
+  return Object.freeze({
+    label: targetLabel,
+    outerPosition: () => op("outer_position"),
+    innerPosition: () => op("inner_position"),
+    innerSize: () => op("inner_size"),
+    outerSize: () => op("outer_size"),
+    scaleFactor: () => op("scale_factor"),
+    currentMonitor: () => op("current_monitor"),
+    isVisible: () => op("is_visible"),
+    isMaximized: () => op("is_maximized"),
+    isFullscreen: () => op("is_fullscreen"),
+    title: () => op("title"),
+    show: () => op("show"),
+    hide: () => op("hide"),
+    toggleMaximize: () => op("toggle_maximize"),
+    setSize: (size) => op("set_size", { width: size.width, height: size.height, unit: size.unit }),
+    setPosition: (position) => op("set_position", { x: position.x, y: position.y }),
+    setAlwaysOnTop: (onTop) => op("set_always_on_top", { value: !!onTop }),
+    setFocus: () => op("set_focus"),
+    setFullscreen: (fullscreen) => op("set_fullscreen", { value: !!fullscreen }),
+    setShadow: (shadow) => op("set_shadow", { value: !!shadow }),
+    startDragging: () => op("start_dragging"),
+  });
+}
+
+const allowedLinkSchemes = ["http:", "https:", "mailto:", "tel:"];
+
+// Links meant for a new window (target _blank, or Ctrl/Shift held) go to the
+// system browser; the webview itself never leaves the app.
+document.addEventListener(
+  "click",
+  (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const link = event.target instanceof Element ? event.target.closest("a[href]") : null;
+    if (!link) return;
+    const wantsNewWindow = link.target === "_blank" || event.ctrlKey || event.shiftKey;
+    if (!wantsNewWindow) return;
+    let url;
+    try {
+      url = new URL(link.href, document.baseURI);
+    } catch (error) {
+      return;
+    }
+    if (!allowedLinkSchemes.includes(url.protocol)) return;
+    event.preventDefault();
+    invoke("plugin:opener|open_url", { url: url.href }).catch((error) => console.error(error));
+  },
+  true,
+);
+
+window.__KAVIO_BRIDGE__ = Object.freeze({
+  label,
+  invoke,
+  listen,
+  emit: (event, payload) => invoke("plugin:event|emit", { event, payload: payload === undefined ? null : payload }),
+  emitTo: (target, event, payload) =>
+    invoke("plugin:event|emit_to", { target, event, payload: payload === undefined ? null : payload }),
+  fileUrl: (path) => location.origin + "/local-file/" + encodeURIComponent(path),
+  currentWindow: () => windowHandle(label),
+  windowByLabel: (target) => windowHandle(target),
+  tray: Object.freeze({
+    set: (options) => invoke("plugin:tray|set", { tooltip: options.tooltip, menu: options.menu }),
+    remove: () => invoke("plugin:tray|remove"),
+    onMenuItem: (handler) => {
+      trayHandlers.add(handler);
+      return () => trayHandlers.delete(handler);
+    },
+  }),
+  shortcuts: Object.freeze({
+    register: (accelerator, handler) =>
+      invoke("plugin:shortcut|register", { accelerator }).then(() => {
+        shortcutHandlers.set(accelerator, handler);
+      }),
+    unregister: (accelerator) =>
+      invoke("plugin:shortcut|unregister", { accelerator }).then(() => {
+        shortcutHandlers.delete(accelerator);
+      }),
+    unregisterAll: () =>
+      invoke("plugin:shortcut|unregister_all").then(() => {
+        shortcutHandlers.clear();
+      }),
+    isRegistered: (accelerator) => invoke("plugin:shortcut|is_registered", { accelerator }),
+  }),
+  opener: Object.freeze({
+    openUrl: (url) => invoke("plugin:opener|open_url", { url }),
+    openPath: (path) => invoke("plugin:opener|open_path", { path }),
+    revealItemInDir: (path) => invoke("plugin:opener|reveal_item_in_dir", { path }),
+  }),
+});

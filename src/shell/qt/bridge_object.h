@@ -1,0 +1,34 @@
+#pragma once
+// The object each page reaches through the web channel as "kavioHost". One
+// per window, so a reply or an event goes to that window's page only.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "lib/core/result.h"
+#include "lib/core/command_args.h"
+
+namespace kavio::shell {
+
+// Answers one invocation from a page; knows which window asked.
+using InvocationRouter = std::function<Result<Json>(const QString& callerLabel, const QString& command, const Json& args)>;
+
+class BridgeObject : public QObject {
+  Q_OBJECT
+ public:
+  BridgeObject(QString label, InvocationRouter router, QObject* parent);
+
+  const QString& label() const { return label_; }
+
+  // Returns {"ok": result} or {"error": text}; the page's promise settles on it.
+  Q_INVOKABLE QString invoke(const QString& command, const QString& argumentsJson);
+
+ signals:
+  void eventArrived(const QString& event, const QString& payloadJson);
+
+ private:
+  QString label_;
+  InvocationRouter router_;
+};
+
+}  // namespace kavio::shell

@@ -1,0 +1,38 @@
+#pragma once
+// Which window listens for which event, and delivery to them. Events from
+// pages and from the host go through here; all four cross-window events and
+// the capture frames reach every listening window, the sender included.
+#include <QObject>
+#include <QString>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace kavio::shell {
+
+class BridgeObject;
+
+class EventHub {
+ public:
+  // UI thread only, except hasListeners.
+  void addWindow(const QString& label, BridgeObject* bridge);
+  void listen(const QString& label, const QString& event);
+  void unlisten(const QString& label, const QString& event);
+  // A page reloaded: its old listeners are gone.
+  void forgetListeners(const QString& label);
+
+  void emitToListeners(const QString& event, const QString& payloadJson);
+  void emitTo(const QString& label, const QString& event, const QString& payloadJson);
+  // For host-to-window messages the page did not subscribe to (tray clicks, hotkeys).
+  void sendDirect(const QString& label, const QString& event, const QString& payloadJson);
+
+  bool hasListeners(const std::string& event) const;
+
+ private:
+  std::map<QString, BridgeObject*> bridges_;
+  mutable std::mutex listenersMutex_;  // guards listeners_: hasListeners is read from capture workers
+  std::map<QString, std::set<QString>> listeners_;  // label -> events
+};
+
+}  // namespace kavio::shell

@@ -1,0 +1,47 @@
+// Kavio's host: starts the Qt WebEngine shell with the three windows and
+// serves the front end its commands until the user quits.
+#include <QApplication>
+#include <QWebEngineUrlScheme>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "lib/app_config.h"
+#include "shell/qt/app_scheme.h"
+#include "shell/qt/capture_bridge.h"
+#include "shell/qt/qt_shell.h"
+
+int main(int argc, char** argv) {
+  // Chromium refuses to start its sandbox as root (CI runs as root).
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+  // Custom schemes must be known before the application object exists.
+  kavio::shell::registerAppScheme();
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(kavio::config::kPackageName.data()));
+  QApplication::setApplicationVersion(QString::fromUtf8(kavio::config::kVersion.data()));
+  QApplication::setDesktopFileName(QString::fromUtf8(kavio::config::kApplicationId.data()));
+  // The floating windows exist hidden from the start; the app ends only through quit_app.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  int exitCode = 0;
+  {
+    auto shell = std::make_unique<kavio::shell::QtShell>();
+    kavio::shell::CaptureBridge capture(*shell);
+    auto started = shell->start(capture);
+    if (!started) {
+      std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
+      return 101;
+    }
+    exitCode = QApplication::exec();
+    capture.stop();
+    shell.reset();
+  }
+  // A capture worker may still be finishing its last round; it must not race
+  // the static destructors of a normal exit.
+  std::fflush(nullptr);
+  std::quick_exit(exitCode);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The Qt WebEngine shell: the shared web profile, the three windows, the
+// routing of page invocations to host commands and shell operations, and the
+// event relay between windows. Lives on the UI thread for the whole run.
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "lib/core/command_registry.h"
+#include "lib/host_commands.h"
+#include "lib/host_services.h"
+#include "lib/store/pending_uploads.h"
+#include "shell/qt/event_hub.h"
+#include "shell/qt/global_hotkeys.h"
+#include "shell/shell.h"
+
+class QWebEngineProfile;
+
+namespace kavio::shell {
+
+class AppSchemeHandler;
+class TrayMenu;
+class UploadReceiver;
+class WebWindow;
+
+class QtShell final : public QObject, public Shell, public HostServices {
+  Q_OBJECT
+ public:
+  explicit QtShell(QObject* parent = nullptr);
+  ~QtShell() override;
+
+  // Creates the profile and the windows and starts loading the front end.
+  // `capture` must outlive the shell.
+  Status start(CaptureCommands& capture);
+
+  // Shell
+  void dispatch(std::function<void()> task) override;
+  void emitEvent(std::string_view event, const nlohmann::json& payload) override;
+  bool hasListeners(std::string_view event) const override;
+
+  // HostServices
+  Status revealFile(const std::string& path) override;
+  void requestQuit() override;
+  std::string uploadEndpointBase() const override;
+  std::string uploadSecret() const override;
+
+ private:
+  Result<Json> route(const QString& caller, const QString& command, const Json& args);
+  Result<Json> runShellOperation(const QString& caller, const QString& plugin, const QString& operation,
+                                 const CommandArgs& args);
+  WebWindow* windowByLabel(const QString& label) const;
+
+  QWebEngineProfile* profile_ = nullptr;
+  AppSchemeHandler* schemeHandler_ = nullptr;
+  std::map<QString, WebWindow*> windows_;  // owned: deleted before the profile
+  EventHub events_;
+  CommandRegistry commands_;
+  store::PendingUploads uploads_;
+  UploadReceiver* uploadReceiver_ = nullptr;
+  TrayMenu* tray_ = nullptr;
+  std::unique_ptr<GlobalHotkeys> hotkeys_;
+  std::map<std::string, QString> hotkeyOwners_;  // accelerator -> label of the registering window
+};
+
+}  // namespace kavio::shell

@@ -1,0 +1,152 @@
+#include "shell/qt/window_operations.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+#include <map>
+
+#include "shell/qt/web_window.h"
+
+namespace kavio::shell {
+namespace {
+
+Json point(QPoint p, double scale) {
+  return {{"x", std::lround(p.x() * scale)}, {"y", std::lround(p.y() * scale)}};
+}
+Json size(QSize s, double scale) {
+  return {{"width", std::lround(s.width() * scale)}, {"height", std::lround(s.height() * scale)}};
+}
+
+double scaleOf(const WebWindow& window) { return window.devicePixelRatioF(); }
+
+QScreen* screenOf(const WebWindow& window) {
+  QScreen* screen = window.screen();
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+Json monitorJson(QScreen* screen) {
+  if (!screen) return Json(nullptr);
+  const double scale = screen->devicePixelRatio();
+  return {{"name", screen->name().toStdString()},
+          {"position", point(screen->geometry().topLeft(), scale)},
+          {"size", size(screen->geometry().size(), scale)},
+          {"workArea",
+           {{"position", point(screen->availableGeometry().topLeft(), scale)},
+            {"size", size(screen->availableGeometry().size(), scale)}}},
+          {"scaleFactor", scale}};
+}
+
+// Changing window flags re-creates the native window, which hides it.
+void setFlagKeepingVisibility(WebWindow& window, Qt::WindowType flag, bool on) {
+  const bool visible = window.isVisible();
+  window.setWindowFlag(flag, on);
+  if (visible) window.show();
+}
+
+using Operation = std::function<Result<Json>(WebWindow&, const CommandArgs&)>;
+
+const std::map<QString, Operation>& operations() {
+  static const std::map<QString, Operation> table{
+      {"outer_position", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         return point(w.frameGeometry().topLeft(), scaleOf(w));
+       }},
+      {"inner_position", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         return point(w.geometry().topLeft(), scaleOf(w));
+       }},
+      {"inner_size", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return size(w.size(), scaleOf(w)); }},
+      {"outer_size", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         return size(w.frameGeometry().size(), scaleOf(w));
+       }},
+      {"scale_factor", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(scaleOf(w)); }},
+      {"current_monitor", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return monitorJson(screenOf(w)); }},
+      {"is_visible", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isVisible()); }},
+      {"is_maximized", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isMaximized()); }},
+      {"is_fullscreen", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isFullScreen()); }},
+      {"title", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.windowTitle().toStdString()); }},
+      {"show", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         w.show();
+         return Json(nullptr);
+       }},
+      {"hide", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         w.hide();
+         return Json(nullptr);
+       }},
+      {"toggle_maximize", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         if (!w.config().resizable) return fail("this window cannot be maximised");
+         w.isMaximized() ? w.showNormal() : w.showMaximized();
+         return Json(nullptr);
+       }},
+      {"set_size", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {
+         auto width = args.number("width");
+         if (!width) return std::move(width).takeError();
+         auto height = args.number("height");
+         if (!height) return std::move(height).takeError();
+         auto unit = args.string("unit");
+         if (!unit) return std::move(unit).takeError();
+         if (*unit != "logical" && *unit != "physical") return args.argumentError("unit", "expected logical or physical");
+         if (*width < 1 || *height < 1) return args.argumentError("width", "a window needs at least one pixel each way");
+         const double scale = *unit == "physical" ? scaleOf(w) : 1.0;
+         const QSize target(int(std::lround(*width / scale)), int(std::lround(*height / scale)));
+         // Windows the user cannot resize are fixed-size: move both bounds.
+         if (!w.config().resizable) w.setFixedSize(target);
+         else w.resize(target);
+         return Json(nullptr);
+       }},
+      {"set_position", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {
+         auto x = args.number("x");
+         if (!x) return std::move(x).takeError();
+         auto y = args.number("y");
+         if (!y) return std::move(y).takeError();
+         const double scale = scaleOf(w);
+         w.move(int(std::lround(*x / scale)), int(std::lround(*y / scale)));
+         return Json(nullptr);
+       }},
+      {"set_always_on_top", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {
+         auto value = args.boolean("value");
+         if (!value) return std::move(value).takeError();
+         if (w.testAttribute(Qt::WA_WState_Created) && bool(w.windowFlags() & Qt::WindowStaysOnTopHint) == *value) {
+           return Json(nullptr);
+         }
+         setFlagKeepingVisibility(w, Qt::WindowStaysOnTopHint, *value);
+         return Json(nullptr);
+       }},
+      {"set_focus", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         w.raise();
+         w.activateWindow();
+         return Json(nullptr);
+       }},
+      {"set_fullscreen", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {
+         auto value = args.boolean("value");
+         if (!value) return std::move(value).takeError();
+         *value ? w.showFullScreen() : w.showNormal();
+         return Json(nullptr);
+       }},
+      // X11 has no window shadow of its own; a compositor draws one or none.
+      {"set_shadow", [](WebWindow&, const CommandArgs& args) -> Result<Json> {
+         auto value = args.boolean("value");
+         if (!value) return std::move(value).takeError();
+         return Json(nullptr);
+       }},
+      {"start_dragging", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         QWindow* handle = w.windowHandle();
+         if (!handle || !handle->startSystemMove()) return fail("the window manager does not support moving this window");
+         return Json(nullptr);
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+Result<Json> runWindowOperation(const WindowLookup& lookup, const QString& operation, const CommandArgs& args) {
+  auto found = operations().find(operation);
+  if (found == operations().end()) return fail("window operation `" + operation.toStdString() + "` is not allowed");
+  auto label = args.string("label");
+  if (!label) return std::move(label).takeError();
+  WebWindow* window = lookup(QString::fromStdString(*label));
+  if (!window) return fail("no window with label `" + *label + "`");
+  return found->second(*window, args);
+}
+
+}  // namespace kavio::shell

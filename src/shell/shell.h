@@ -1,0 +1,24 @@
+#pragma once
+// The webview shell as the rest of the host sees it. One backend per
+// platform toolkit (shell/qt/ for now); the portable core never includes it.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace kavio::shell {
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Runs `task` on the UI thread. Safe to call from any thread; the only way
+  // worker threads reach windows and pages.
+  virtual void dispatch(std::function<void()> task) = 0;
+  // Delivers an event to every window that listens for it, the sender included. UI thread only.
+  virtual void emitEvent(std::string_view event, const nlohmann::json& payload) = 0;
+  // True when some window listens for `event`. Any thread.
+  virtual bool hasListeners(std::string_view event) const = 0;
+};
+
+}  // namespace kavio::shell

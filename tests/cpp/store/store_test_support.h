@@ -1,0 +1,78 @@
+#pragma once
+// Shared helpers for the store tests: a fresh temporary folder per test and
+// whole-file reads and writes.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "lib/store/recording_entry.h"
+
+namespace kavio::store::testing {
+
+inline std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+inline RecordingMetadata makeMeta(std::string id, std::string name, std::string date = "2026-03-01T10:00:00.000Z",
+                                  std::vector<ChapterEntry> chapters = {}) {
+  return RecordingMetadata{std::move(id), std::move(name), "00:42", "1.5", std::move(date), std::move(chapters)};
+}
+
+// Lowers the process's file size limit so writes past it fail with EFBIG
+// ("File too large") as on a full disk, which stops root as well; restores
+// the limit when dropped.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// Every test gets its own empty root; `folder()` is a save folder inside it
+// that does not exist yet.
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavio-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  std::string folder() const { return (root_ / "Recordings").string(); }
+  std::filesystem::path inFolder(const std::string& name) const { return root_ / "Recordings" / name; }
+  std::filesystem::path indexPath() const { return inFolder(".mirelo-recordings.json"); }
+
+  std::filesystem::path root_;
+};
+
+}  // namespace kavio::store::testing

@@ -1,0 +1,14 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import "./styles.css";
+import "./shell/spine-page.css";
+import { RootView } from "./shell/RootView";
+
+const container = document.getElementById("root");
+if (!container) throw new Error("The page has no #root element to render into.");
+
+createRoot(container).render(
+  <StrictMode>
+    <RootView />
+  </StrictMode>,
+);

@@ -1,0 +1,65 @@
+// Source time is the recording's own axis; edited time is the output's axis,
+// the segments played one after another in list order.
+import type { Segment } from "./types";
+
+// Seconds a single segment may fall short of either end and still count as the whole recording.
+const FULL_LENGTH_TOLERANCE = 0.05;
+
+function lengthOf(segment: Segment): number {
+  return segment.end - segment.start;
+}
+
+export function editedDuration(segments: readonly Segment[]): number {
+  return segments.reduce((sum, segment) => sum + lengthOf(segment), 0);
+}
+
+/** The first segment in list order that contains t, ends included. */
+export function segmentAt(segments: readonly Segment[], t: number): Segment | null {
+  return segments.find((segment) => segment.start <= t && t <= segment.end) ?? null;
+}
+
+/** False only for a single segment that still covers the whole recording. */
+export function hasEdits(segments: readonly Segment[], duration: number): boolean {
+  if (segments.length !== 1) return true;
+  const [only] = segments;
+  return !(only.start <= FULL_LENGTH_TOLERANCE && only.end >= duration - FULL_LENGTH_TOLERANCE);
+}
+
+export function sourceToEditedTime(segments: readonly Segment[], t: number): number {
+  const containing = segmentAt(segments, t);
+  let before = 0;
+  for (const segment of segments) {
+    if (containing) {
+      if (segment === containing) return before + (t - segment.start);
+    } else if (segment.start > t) {
+      // t lies in a cut part: it maps to where the next kept part begins.
+      return before;
+    }
+    before += lengthOf(segment);
+  }
+  return before;
+}
+
+export function editedToSourceTime(segments: readonly Segment[], editedTime: number): number {
+  let remaining = Math.min(Math.max(editedTime, 0), editedDuration(segments));
+  for (const segment of segments) {
+    if (lengthOf(segment) >= remaining) return segment.start + remaining;
+    remaining -= lengthOf(segment);
+  }
+  return segments.length > 0 ? segments[segments.length - 1].end : 0;
+}
+
+/**
+ * Where a new overlay of the given length goes when placed at the playhead.
+ * It lasts at least 0.25 s, even at the very end where that runs past the
+ * recording, so that it can still be seen and grabbed on the timeline.
+ */
+export function overlayWindow(
+  playhead: number,
+  length: number,
+  duration: number,
+): { start: number; end: number } {
+  const start = Math.max(0, playhead);
+  const end = Math.max(start + 0.25, Math.min(duration, start + length));
+  return { start, end };
+}

@@ -11,6 +11,33 @@
 #include "shell/qt/capture_bridge.h"
 #include "shell/qt/qt_shell.h"
 
+namespace {
+
+int runApp(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(kavio::config::kPackageName.data()));
+  QApplication::setApplicationVersion(QString::fromUtf8(kavio::config::kVersion.data()));
+  QApplication::setDesktopFileName(QString::fromUtf8(kavio::config::kApplicationId.data()));
+  // The floating windows exist hidden from the start; the app ends only through quit_app.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  auto shell = std::make_unique<kavio::shell::QtShell>();
+  kavio::shell::CaptureBridge capture(*shell);
+  auto started = shell->start(capture);
+  if (!started) {
+    std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
+    return 101;
+  }
+  const int exitCode = QApplication::exec();
+  capture.stop();
+  shell.reset();
+  return exitCode;
+  // Leaving this scope destroys the application object, which shuts the web
+  // engine down and flushes local storage and IndexedDB to disk.
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Chromium refuses to start its sandbox as root (CI runs as root).
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
@@ -20,28 +47,9 @@ int main(int argc, char** argv) {
   kavio::shell::registerAppScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(kavio::config::kPackageName.data()));
-  QApplication::setApplicationVersion(QString::fromUtf8(kavio::config::kVersion.data()));
-  QApplication::setDesktopFileName(QString::fromUtf8(kavio::config::kApplicationId.data()));
-  // The floating windows exist hidden from the start; the app ends only through quit_app.
-  QApplication::setQuitOnLastWindowClosed(false);
-
-  int exitCode = 0;
-  {
-    auto shell = std::make_unique<kavio::shell::QtShell>();
-    kavio::shell::CaptureBridge capture(*shell);
-    auto started = shell->start(capture);
-    if (!started) {
-      std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
-      return 101;
-    }
-    exitCode = QApplication::exec();
-    capture.stop();
-    shell.reset();
-  }
-  // A capture worker may still be finishing its last round; it must not race
-  // the static destructors of a normal exit.
+  const int exitCode = runApp(argc, argv);
+  // A detached capture worker may still be finishing its last round; it must
+  // not race the static destructors of a normal exit.
   std::fflush(nullptr);
   std::quick_exit(exitCode);
 }

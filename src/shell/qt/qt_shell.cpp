@@ -115,6 +115,9 @@ Status QtShell::start(CaptureCommands& capture) {
     connect(window, &WebWindow::pageReloaded, this, [this](const QString& label) { events_.forgetListeners(label); });
     events_.addWindow(window->label(), window->bridge());
     windows_[window->label()] = window;
+    // Hidden windows get their native window now, so they exist (unmapped)
+    // from the start like the visible one.
+    window->winId();
     if (windowConfig.visibleAtStart) window->show();
   }
   return done();

@@ -95,7 +95,7 @@ WebWindow::WebWindow(const config::WindowConfig& config, QWebEngineProfile* prof
   if (config.centered) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect area = screen->availableGeometry();
-      move(area.center() - QPoint(config.innerSize.width / 2, config.innerSize.height / 2));
+      move(area.x() + (area.width() - config.innerSize.width) / 2, area.y() + (area.height() - config.innerSize.height) / 2);
     }
   }
   page_->load(startUrl);

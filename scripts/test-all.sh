@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the host's C++
+# tests (CTest/GoogleTest, some on their own Xvfb), the front end's type check
+# and Vitest suites, and the real app under Xvfb driven through its pages.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --test
+scripts/build.sh
+
+status=0
+echo "== host tests (ctest)"
+ctest --test-dir build --output-on-failure -j2 || status=1
+
+echo "== front end (tsc + vitest)"
+(cd web && npx tsc --noEmit -p . && npx vitest run) || status=1
+
+echo "== real app under Xvfb (node --test)"
+node --test --test-concurrency=1 tests/app/ || status=1
+
+exit $status

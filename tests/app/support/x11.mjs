@@ -1,0 +1,107 @@
+// The real X server under the tests: an Xvfb of our own, optionally a window
+// manager and a compositor, and queries about the app's windows.
+import { execFile, spawn } from "node:child_process";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+
+export async function command(file, args, options = {}) {
+  const { stdout } = await run(file, args, { env: { ...process.env, ...options.env }, timeout: 20_000 });
+  return stdout.trim();
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function waitFor(check, { timeout = 20_000, interval = 100, what = "condition" } = {}) {
+  const deadline = Date.now() + timeout;
+  let lastError;
+  while (Date.now() < deadline) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await sleep(interval);
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message}` : ""}`);
+}
+
+export class VirtualDisplay {
+  static async start({ width = 1920, height = 1080, windowManager = true, compositor = false } = {}) {
+    for (let attempt = 0; attempt < 20; attempt += 1) {
+      const number = 100 + Math.floor(Math.random() * 800);
+      const server = spawn("Xvfb", [`:${number}`, "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp"], {
+        stdio: "ignore",
+      });
+      const display = new VirtualDisplay(`:${number}`, server);
+      try {
+        await waitFor(() => command("xdpyinfo", ["-display", display.name]).then(() => true), {
+          timeout: 5_000,
+          what: "Xvfb",
+        });
+      } catch {
+        server.kill("SIGKILL");
+        continue;
+      }
+      if (windowManager) display.spawnHelper("openbox", ["--sm-disable"]);
+      if (compositor) display.spawnHelper("xcompmgr", []);
+      if (windowManager) {
+        await waitFor(() => display.x("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"]).then((out) => out.includes("window id")), {
+          what: "window manager",
+        });
+      }
+      return display;
+    }
+    throw new Error("could not start Xvfb");
+  }
+
+  constructor(name, server) {
+    this.name = name;
+    this.server = server;
+    this.helpers = [];
+  }
+
+  spawnHelper(file, args) {
+    const child = spawn(file, args, { stdio: "ignore", env: { ...process.env, DISPLAY: this.name } });
+    this.helpers.push(child);
+    return child;
+  }
+
+  x(file, args) {
+    return command(file, args, { env: { DISPLAY: this.name } });
+  }
+
+  async windowIds(className, { onlyVisible = false } = {}) {
+    const args = ["search", ...(onlyVisible ? ["--onlyvisible"] : []), "--class", className];
+    try {
+      return (await this.x("xdotool", args)).split("\n").filter(Boolean);
+    } catch {
+      return []; // xdotool exits 1 when nothing matches
+    }
+  }
+
+  async windowInfo(id) {
+    const info = await this.x("xwininfo", ["-id", id]);
+    const field = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]);
+    return {
+      id,
+      title: /xwininfo: Window id: \S+ "(.*)"/.exec(info)?.[1] ?? "",
+      x: field("Absolute upper-left X"),
+      y: field("Absolute upper-left Y"),
+      width: field("Width"),
+      height: field("Height"),
+      mapped: /Map State: IsViewable/.test(info),
+    };
+  }
+
+  async screenshot(path) {
+    await this.x("import", ["-window", "root", path]);
+  }
+
+  async stop() {
+    for (const child of this.helpers) child.kill("SIGTERM");
+    this.server.kill("SIGTERM");
+    await sleep(100);
+  }
+}

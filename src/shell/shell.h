@@ -17,6 +17,9 @@ class Shell {
   virtual void dispatch(std::function<void()> task) = 0;
   // Delivers an event to every window that listens for it, the sender included. UI thread only.
   virtual void emitEvent(std::string_view event, const nlohmann::json& payload) = 0;
+  // The same with a payload already serialised as JSON text (large payloads
+  // such as capture frames are built without a JSON library).
+  virtual void emitEventJson(std::string_view event, const std::string& payloadJson) = 0;
   // True when some window listens for `event`. Any thread.
   virtual bool hasListeners(std::string_view event) const = 0;
 };

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QWebEngineUrlScheme>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "lib/app_config.h"
@@ -22,14 +21,15 @@ int runApp(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   auto shell = std::make_unique<kavio::shell::QtShell>();
-  kavio::shell::CaptureBridge capture(*shell);
-  auto started = shell->start(capture);
+  auto capture = std::make_unique<kavio::shell::CaptureBridge>(*shell);
+  auto started = shell->start(*capture);
   if (!started) {
     std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
     return 101;
   }
   const int exitCode = QApplication::exec();
-  capture.stop();
+  // The capture worker ends before the shell it delivers to.
+  capture.reset();
   shell.reset();
   return exitCode;
   // Leaving this scope destroys the application object, which shuts the web
@@ -48,8 +48,5 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
   const int exitCode = runApp(argc, argv);
-  // A detached capture worker may still be finishing its last round; it must
-  // not race the static destructors of a normal exit.
-  std::fflush(nullptr);
-  std::quick_exit(exitCode);
+  return exitCode;
 }

@@ -131,6 +131,10 @@ void QtShell::emitEvent(std::string_view event, const nlohmann::json& payload) {
   events_.emitToListeners(QString::fromUtf8(event.data(), qsizetype(event.size())), QString::fromStdString(payload.dump()));
 }
 
+void QtShell::emitEventJson(std::string_view event, const std::string& payloadJson) {
+  events_.emitToListeners(QString::fromUtf8(event.data(), qsizetype(event.size())), QString::fromStdString(payloadJson));
+}
+
 bool QtShell::hasListeners(std::string_view event) const { return events_.hasListeners(std::string(event)); }
 
 Status QtShell::revealFile(const std::string& path) { return revealFileInSystem(QString::fromStdString(path)); }

@@ -37,6 +37,7 @@ class QtShell final : public QObject, public Shell, public HostServices {
   // Shell
   void dispatch(std::function<void()> task) override;
   void emitEvent(std::string_view event, const nlohmann::json& payload) override;
+  void emitEventJson(std::string_view event, const std::string& payloadJson) override;
   bool hasListeners(std::string_view event) const override;
 
   // HostServices

@@ -134,8 +134,13 @@ describe("the app spine", () => {
     const viaUpload = await app.page("main").call(uploadInPage,
       { base64: webm.toString("base64"), folder: saveFolder, id: "binary-1", name: "Demo", date: "2026-03-02T10:00:00.000Z" });
     assert.deepEqual(viaUpload, { file_path: join(saveFolder, "Demo (1).webm"), file_name: "Demo (1).webm" });
-    assert.deepEqual(readFileSync(viaUpload.file_path), webm);
+    // The JSON path stores the bytes as given; the streamed path is rewritten
+    // at finish so the file carries its duration and cues.
     assert.deepEqual(readFileSync(viaJson.file_path), webm);
+    const probed = JSON.parse(execFileSync("ffprobe", ["-v", "error", "-show_entries", "format=duration:stream=codec_name",
+      "-of", "json", viaUpload.file_path]).toString());
+    assert.equal(probed.streams[0].codec_name, "vp8");
+    assert.ok(Math.abs(Number(probed.format.duration) - 8) < 0.2, `duration ${probed.format.duration}`);
     assert.deepEqual(readdirSync(saveFolder).filter((name) => name.includes("pending")), []);
 
     const listed = await app.invoke("main", "list_recordings", { folder: saveFolder });
@@ -214,6 +219,44 @@ describe("the app spine", () => {
       ["https://example.org/blank", "https://example.org/ctrl"]);
     assert.ok(opened);
     assert.equal(await app.page("main").evaluate("location.href"), "kavio://app/index.html");
+  });
+
+  test("a page moves, sizes, shows and hides a floating window through the window capability", async () => {
+    const result = await app.page("main").call(`
+      const bubble = window.__KAVIO_BRIDGE__.windowByLabel("bubble-preview");
+      await bubble.setSize({ width: 302, height: 302, unit: "logical" });
+      await bubble.setPosition({ x: 1600, y: 700 });
+      await bubble.show();
+      const shown = { visible: await bubble.isVisible(), size: await bubble.innerSize(), position: await bubble.outerPosition(),
+        monitor: await bubble.currentMonitor(), scale: await bubble.scaleFactor() };
+      await bubble.setPosition({ x: -32000, y: -32000 });
+      const parked = await bubble.outerPosition();
+      await bubble.hide();
+      return { shown, parked, hidden: await bubble.isVisible() };`);
+    assert.equal(result.shown.visible, true);
+    assert.deepEqual(result.shown.size, { width: 302, height: 302 });
+    assert.deepEqual(result.shown.position, { x: 1600, y: 700 });
+    assert.deepEqual(result.shown.monitor.size, { width: 1920, height: 1080 });
+    assert.equal(result.shown.scale, 1);
+    assert.deepEqual(result.parked, { x: -32000, y: -32000 });
+    assert.equal(result.hidden, false);
+  });
+
+  test("a global hotkey pressed anywhere reaches the page that registered it", async () => {
+    await app.page("main").call(`
+      window.__hotkeys = 0;
+      await window.__KAVIO_BRIDGE__.shortcuts.register("CommandOrControl+Shift+M", () => { window.__hotkeys += 1; });
+      return window.__KAVIO_BRIDGE__.shortcuts.isRegistered("CommandOrControl+Shift+M");`);
+    await display.x("xdotool", ["key", "ctrl+shift+m"]);
+    await waitFor(() => app.page("main").evaluate("window.__hotkeys === 1"), { what: "the hotkey" });
+    const refused = await app.page("main").call(`
+      try { await window.__KAVIO_BRIDGE__.shortcuts.register("CommandOrControl+Hyper+M", () => {}); return "registered"; }
+      catch (error) { return String(error); }`);
+    assert.match(refused, /unknown modifier/);
+    await app.page("main").call(`await window.__KAVIO_BRIDGE__.shortcuts.unregisterAll(); return true;`);
+    await display.x("xdotool", ["key", "ctrl+shift+m"]);
+    await sleep(300);
+    assert.equal(await app.page("main").evaluate("window.__hotkeys"), 1);
   });
 
   test("local storage is shared between the windows", async () => {

@@ -1,0 +1,104 @@
+// The recording controller's vocabulary: what a start asks for, its states,
+// chapters, error codes with the user's messages, and the outputs and
+// operations the shell and pages see.
+import type { RefObject } from "react";
+import type { ChapterEntry, SavedRecording } from "../../shell/recordings";
+import type {
+  BubblePosition,
+  BubbleShape,
+  BubbleStyle,
+  Quality,
+} from "../preferences/preferences";
+
+export type RecordingSource = "screen" | "tab" | "webcam";
+
+export type RecordingRequest = {
+  source: RecordingSource;
+  mic: boolean;
+  /** Open the webcam beside the display; never with the "webcam" source. */
+  cam: boolean;
+  presenterBubble: boolean;
+  presenterBubblePosition: BubblePosition;
+  presenterBubbleStyle: BubbleStyle;
+  presenterBubbleShape: BubbleShape;
+  presenterBubbleSize: number;
+  systemAudio: boolean;
+  lowLight: boolean;
+  quality: Quality;
+  saveFolder: string;
+  /** A capture source id from the host; null: the system picker is used. */
+  nativeSourceId: string | null;
+};
+
+export type RecordingState = "idle" | "preparing" | "countdown" | "recording" | "paused";
+
+export type RecordingLayout = "screen" | "webcam";
+
+/** The same four fields as the host's chapter entry. */
+export type Chapter = ChapterEntry;
+
+export const RECORDING_ERROR_MESSAGES = {
+  notSupported: "Recording is not supported in this environment.",
+  screenCancelled: "Screen sharing was cancelled.",
+  camDenied: "Camera access was denied.",
+  micDenied: "Microphone access was denied.",
+  startFailed: "Could not start recording. Try again.",
+  recorderError: "Recording failed. Try again.",
+  noVideoData: "No video data was captured.",
+  loadFailed: "Could not load your recordings library.",
+  deleteFailed: "Could not delete that recording.",
+  saveFailed: "Could not save the recording to disk.",
+  videoSourceFailed: "The video source failed to start.",
+  noDisplayVideo: "No display video track was available.",
+  overlayFailed: "Could not start the presenter overlay.",
+} as const;
+
+export type RecordingErrorCode = keyof typeof RECORDING_ERROR_MESSAGES;
+
+export const FALLBACK_ERROR_MESSAGE = "Something went wrong.";
+
+/** The user's message for a code; none for none, the fallback for a code the table lacks. */
+export function messageForError(code: string | null | undefined): string | null {
+  if (!code) return null;
+  return Object.hasOwn(RECORDING_ERROR_MESSAGES, code)
+    ? RECORDING_ERROR_MESSAGES[code as RecordingErrorCode]
+    : FALLBACK_ERROR_MESSAGE;
+}
+
+/** What the shell and the pages read. */
+export type RecordingControllerState = {
+  state: RecordingState;
+  /** Recorded milliseconds, refreshed every 500 ms while recording. */
+  elapsed: number;
+  countdown: 3 | 2 | 1 | null;
+  /** The save folder's recordings in the host's order, each new one in front. */
+  recordings: SavedRecording[];
+  chapters: Chapter[];
+  /** The latest failure or notice. */
+  error: RecordingErrorCode | null;
+  cameraStream: MediaStream | null;
+  cameraOn: boolean;
+  /** What a full-window preview should show. */
+  displayStream: MediaStream | null;
+  presenterBubbleRequested: boolean;
+  recordingLayout: RecordingLayout;
+  canSwitchView: boolean;
+  /** Low-light filter for previews of the raw camera, when the camera could not brighten itself. */
+  cameraPreviewFilter: string | null;
+};
+
+export type RecordingControllerOperations = {
+  start(request: RecordingRequest): Promise<void>;
+  stop(): void;
+  togglePause(): void;
+  addChapter(label: string): void;
+  switchView(): RecordingLayout | null;
+  toggleCamera(): boolean;
+  setLiveOverlayVisible(visible: boolean): void;
+  setBubbleSize(size: number): void;
+  deleteRecording(id: string): Promise<void>;
+  reloadRecordings(): Promise<void>;
+  formatTime(ms: number): string;
+  /** The shell's hidden one-pixel video element, which plays the primary stream. */
+  screenVideoRef: RefObject<HTMLVideoElement | null>;
+};

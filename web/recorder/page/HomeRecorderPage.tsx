@@ -1,0 +1,162 @@
+import { Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
+import { useRef, useState } from "react";
+import { usePressOutside } from "../../shell/main/usePressOutside";
+import { CAPTURE_TARGET_OPTIONS, MIC_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
+import {
+  modeFromPreferences,
+  preferencesForMode,
+  type RecordingPreferences,
+} from "../preferences/preferences";
+import { listCaptureSources } from "../sources/captureSources";
+import { CaptureTargetGrid } from "./CaptureTargetGrid";
+import { HotkeyHint } from "./HotkeyHint";
+import { ModeCards } from "./ModeCards";
+import { PreviewDialog } from "./PreviewDialog";
+import { SelectField } from "./SelectField";
+import { SettingsPopover } from "./SettingsPopover";
+import { useCaptureTargets } from "./useCaptureTargets";
+import { useDisplayedSaveFolder } from "./useDisplayedSaveFolder";
+import "./recorder-page.css";
+
+export type HomeRecorderPageProps = {
+  preferences: RecordingPreferences;
+  onChange: (fields: Partial<RecordingPreferences>) => void;
+  onStart: () => void;
+  isBusy: boolean;
+  selectedNativeSourceId: string;
+  onSelectNativeSource: (id: string) => void;
+};
+
+/** The "record" screen: what to record, with what, and the start button. */
+export function HomeRecorderPage({
+  preferences,
+  onChange,
+  onStart,
+  isBusy,
+  selectedNativeSourceId,
+  onSelectNativeSource,
+}: HomeRecorderPageProps) {
+  const mode = modeFromPreferences(preferences);
+  const webcamOnly = mode === "webcam-only";
+  const displayedFolder = useDisplayedSaveFolder(preferences.saveFolder, (saveFolder) =>
+    onChange({ saveFolder }),
+  );
+  const { targets, hint } = useCaptureTargets({
+    captureTarget: preferences.captureTarget,
+    webcamOnly,
+    selectedId: selectedNativeSourceId,
+    onSelect: onSelectNativeSource,
+    listSources: listCaptureSources,
+  });
+
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [previewOpen, setPreviewOpen] = useState(false);
+  const settingsButton = useRef<HTMLButtonElement>(null);
+  const settingsPopover = useRef<HTMLDivElement>(null);
+  usePressOutside(settingsOpen, [settingsButton, settingsPopover], () => setSettingsOpen(false));
+
+  // The preview only makes sense for a screen with a bubble; leaving that mode closes it for good.
+  if (previewOpen && mode !== "screen-webcam") setPreviewOpen(false);
+
+  return (
+    <div className="home-recorder-page recorder-page">
+      <div className="recorder-page-glow" aria-hidden="true" />
+      <div className="recorder-page-column">
+        <span className="recorder-badge">
+          <ShieldCheck size={14} aria-hidden="true" />
+          Local files. No uploads.
+        </span>
+        <h1 className="recorder-title">
+          Record it. <span className="recorder-title-accent">Keep it.</span>
+        </h1>
+        <p className="recorder-subtitle">
+          Capture your screen, a window, or webcam — then save the file on this computer.
+        </p>
+
+        <h2 className="recorder-section-label">Choose what to record</h2>
+        <ModeCards mode={mode} onChoose={(chosen) => onChange(preferencesForMode(chosen, preferences))} />
+
+        <div className={`recorder-choices${webcamOnly ? " recorder-choices--single" : ""}`}>
+          {!webcamOnly && (
+            <SelectField
+              label="Display"
+              icon={<Monitor size={12} />}
+              options={CAPTURE_TARGET_OPTIONS}
+              value={preferences.captureTarget}
+              onChange={(captureTarget) => onChange({ captureTarget })}
+            />
+          )}
+          <SelectField
+            label="Microphone"
+            icon={<Volume2 size={12} />}
+            options={MIC_OPTIONS}
+            value={preferences.mic}
+            onChange={(mic) => onChange({ mic })}
+          />
+          {!webcamOnly && (
+            <SelectField
+              label="System audio"
+              icon={<Speaker size={12} />}
+              options={SYSTEM_AUDIO_OPTIONS}
+              value={preferences.systemAudio}
+              onChange={(systemAudio) => onChange({ systemAudio })}
+            />
+          )}
+        </div>
+
+        {!webcamOnly && (
+          <CaptureTargetGrid
+            targets={targets}
+            hint={hint}
+            selectedId={selectedNativeSourceId}
+            onSelect={onSelectNativeSource}
+          />
+        )}
+
+        <div className="recorder-start-row">
+          {mode === "screen-webcam" && (
+            <button type="button" className="recorder-button" onClick={() => setPreviewOpen(true)}>
+              See preview
+            </button>
+          )}
+          <button
+            type="button"
+            className="recorder-start"
+            disabled={isBusy || displayedFolder === ""}
+            onClick={onStart}
+          >
+            <Circle size={10} fill="currentColor" aria-hidden="true" />
+            Start Recording
+          </button>
+          <div className="recorder-settings-anchor">
+            <button
+              ref={settingsButton}
+              type="button"
+              className="recorder-icon-button"
+              aria-label="Settings"
+              aria-expanded={settingsOpen}
+              aria-haspopup="dialog"
+              onClick={() => setSettingsOpen((open) => !open)}
+            >
+              <Settings size={16} aria-hidden="true" />
+            </button>
+            {settingsOpen && (
+              <SettingsPopover
+                ref={settingsPopover}
+                preferences={preferences}
+                mode={mode}
+                displayedFolder={displayedFolder}
+                onChange={onChange}
+              />
+            )}
+          </div>
+        </div>
+
+        <HotkeyHint />
+      </div>
+      {previewOpen && (
+        <PreviewDialog preferences={preferences} onChange={onChange} onClose={() => setPreviewOpen(false)} />
+      )}
+    </div>
+  );
+}

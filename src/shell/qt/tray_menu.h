@@ -6,9 +6,11 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "lib/core/command_args.h"
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -26,9 +28,19 @@ class TrayMenu : public QObject {
   Result<Json> remove();
 
  private:
+  struct TrayItem {
+    bool isItem = false;  // false: a separator
+    QString id;
+    QString text;
+    bool enabled = true;
+  };
+  bool sameStructure(const std::vector<TrayItem>& items) const;
+
   QIcon icon_;
   ClickHandler onClick_;
   std::unique_ptr<QMenu> menu_;
+  std::vector<QAction*> actions_;  // owned by menu_, one per item (separators included)
+  std::vector<TrayItem> items_;
   QSystemTrayIcon* tray_ = nullptr;
   QString ownerLabel_;
 };

@@ -1,0 +1,153 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { installFakeBridge, uninstallFakeBridge, type FakeBridge, type FakeBridgeOptions } from "../testing/fakeBridge";
+import {
+  forgetBubblePosition,
+  hideBubbleWindow,
+  parkMainWindow,
+  restoreMainWindow,
+  showBubbleWindow,
+  showControlPill,
+  showWebcamFullscreen,
+} from "./windowHelpers";
+
+let fake: FakeBridge;
+
+function install(windows: FakeBridgeOptions["windows"]) {
+  fake = installFakeBridge({
+    label: "main",
+    windows,
+    commands: { get_platform: () => "windows" },
+  });
+}
+
+beforeEach(() => install({ main: { visible: true }, "control-pill": {}, "bubble-preview": {} }));
+
+afterEach(async () => {
+  // Clears the geometry and bubble place the helpers keep between calls.
+  await restoreMainWindow();
+  forgetBubblePosition();
+  uninstallFakeBridge();
+});
+
+describe("control pill", () => {
+  it("is sized, centred at the bottom of the work area, kept on top and shown", async () => {
+    await showControlPill();
+    expect(fake.windows["control-pill"]).toMatchObject({
+      visible: true,
+      alwaysOnTop: true,
+      size: { width: 440, height: 104 },
+      position: { x: 740, y: 920 },
+    });
+  });
+
+  it("stays where the user dragged it while visible", async () => {
+    fake.windows["control-pill"].visible = true;
+    fake.windows["control-pill"].position = { x: 5, y: 6 };
+    await showControlPill();
+    expect(fake.windows["control-pill"].position).toEqual({ x: 5, y: 6 });
+  });
+
+  it("fails when the host has no pill window", async () => {
+    install({ main: {} });
+    await expect(showControlPill()).rejects.toThrow("Recording controls window is unavailable");
+  });
+});
+
+describe("bubble window", () => {
+  it("starts at its corner", async () => {
+    await showBubbleWindow("bottom-right", 0.28);
+    expect(fake.windows["bubble-preview"]).toMatchObject({
+      visible: true,
+      alwaysOnTop: true,
+      size: { width: 176, height: 176 },
+      position: { x: 1720, y: 832 },
+    });
+  });
+
+  it("resizes a visible bubble without moving it", async () => {
+    await showBubbleWindow("bottom-right", 0.28);
+    fake.windows["bubble-preview"].position = { x: 300, y: 400 };
+    await showBubbleWindow("bottom-right", 0.46);
+    expect(fake.windows["bubble-preview"]).toMatchObject({
+      size: { width: 289, height: 289 },
+      position: { x: 300, y: 400 },
+    });
+  });
+
+  it("comes back where the user left it until the position is forgotten", async () => {
+    await showBubbleWindow("bottom-right");
+    fake.windows["bubble-preview"].position = { x: 300, y: 400 };
+    await hideBubbleWindow();
+    await showBubbleWindow("bottom-right");
+    expect(fake.windows["bubble-preview"].position).toEqual({ x: 300, y: 400 });
+
+    await hideBubbleWindow();
+    forgetBubblePosition();
+    await showBubbleWindow("top-left");
+    expect(fake.windows["bubble-preview"].position).toEqual({ x: 24, y: 52 });
+  });
+
+  it("does not take the place of a window that was never shown as the user's choice", async () => {
+    fake.windows["bubble-preview"].position = { x: 870, y: 450 };
+    await hideBubbleWindow();
+    await showBubbleWindow("bottom-right");
+    expect(fake.windows["bubble-preview"].position).toEqual({ x: 1720, y: 832 });
+  });
+
+  it("is hidden even when its position cannot be read", async () => {
+    fake = installFakeBridge({
+      windows: { main: {}, "bubble-preview": { visible: true } },
+      failingWindowOperations: ["bubble-preview.outerPosition"],
+    });
+    await hideBubbleWindow();
+    expect(fake.windows["bubble-preview"].visible).toBe(false);
+  });
+
+  it("fails when the host has no bubble window", async () => {
+    install({ main: {} });
+    await expect(showBubbleWindow("bottom-right")).rejects.toThrow("Recording bubble window is unavailable");
+  });
+});
+
+describe("main window", () => {
+  it("parks off screen, still shown, and comes back to its old place and size", async () => {
+    fake.windows.main.position = { x: 200, y: 150 };
+    fake.windows.main.size = { width: 1000, height: 700 };
+    await parkMainWindow();
+    expect(fake.windows.main).toMatchObject({
+      visible: true,
+      size: { width: 8, height: 8 },
+      position: { x: -32000, y: -32000 },
+    });
+
+    await parkMainWindow();
+    await restoreMainWindow();
+    expect(fake.windows.main).toMatchObject({
+      visible: true,
+      fullscreen: false,
+      size: { width: 1000, height: 700 },
+      position: { x: 200, y: 150 },
+    });
+    expect(fake.windowCalls.at(-1)).toEqual({ label: "main", operation: "setFocus" });
+  });
+
+  it("restores to the default size in place when nothing was saved", async () => {
+    fake.windows.main.position = { x: 40, y: 30 };
+    fake.windows.main.size = { width: 500, height: 400 };
+    await restoreMainWindow();
+    expect(fake.windows.main).toMatchObject({ size: { width: 900, height: 680 }, position: { x: 40, y: 30 } });
+  });
+
+  it("goes full screen for a webcam recording and leaves it when parked", async () => {
+    await showWebcamFullscreen();
+    expect(fake.windows.main).toMatchObject({ fullscreen: true, visible: true });
+    await parkMainWindow();
+    expect(fake.windows.main.fullscreen).toBe(false);
+  });
+
+  it("has no webcam view without a main window", async () => {
+    install({});
+    await expect(showWebcamFullscreen()).rejects.toThrow("Webcam overlay window is unavailable");
+    await expect(parkMainWindow()).resolves.toBeUndefined();
+  });
+});

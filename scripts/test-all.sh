@@ -14,6 +14,9 @@ ctest --test-dir build --output-on-failure -j2 || status=1
 echo "== front end (tsc + vitest)"
 (cd web && npx tsc --noEmit -p . && npx vitest run) || status=1
 
+echo "== recordings made by Chromium's own media stack (node --test)"
+node --test --test-concurrency=1 tests/browser/ || status=1
+
 echo "== real app under Xvfb (node --test)"
 node --test --test-concurrency=1 tests/app/ || status=1
 

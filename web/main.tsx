@@ -1,7 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./styles.css";
-import "./shell/spine-page.css";
 import { RootView } from "./shell/RootView";
 
 const container = document.getElementById("root");

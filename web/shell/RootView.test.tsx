@@ -1,7 +1,9 @@
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { renderToStaticMarkup } from "react-dom/server";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { DEFAULT_BUBBLE_STATUS } from "./bubble/bubbleView";
+import { RECORDING_STATUS_EVENT } from "./protocol/types";
 import { RootView } from "./RootView";
 import { THEME_STORAGE_KEY } from "./theme";
 import { installFakeBridge, uninstallFakeBridge } from "./testing/fakeBridge";
@@ -37,9 +39,9 @@ describe("page by window label", () => {
     const showsMain = page === "main";
 
     expect(screen.queryByText("Kavio") !== null).toBe(showsMain);
-    expect(container.querySelector(".aux-placeholder") !== null).toBe(!showsMain);
+    expect(container.querySelector(".control-pill-page") !== null).toBe(page === "control-pill");
     expect(root.getAttribute("data-aux-window")).toBe(showsMain ? null : "true");
-    if (showsMain) await screen.findByText(/No recordings in/);
+    if (showsMain) await screen.findByText("Choose what to record");
   });
 
   it("shows the main page in an ordinary browser", () => {
@@ -58,7 +60,7 @@ describe("page by window label", () => {
     installFakeBridge({ label: "main", commands: MAIN_COMMANDS });
     render(<RootView />);
     expect(root.hasAttribute("data-aux-window")).toBe(false);
-    await screen.findByText(/No recordings in/);
+    await screen.findByText("Choose what to record");
   });
 
   it.each(["control-pill", "bubble-preview"])("%s loses its auxiliary mark when torn down", (label) => {
@@ -72,11 +74,16 @@ describe("page by window label", () => {
   it.each([
     ["control-pill", "dark"],
     ["bubble-preview", "light"],
-  ])("%s keeps its fixed %s look whatever is stored", (label, theme) => {
+  ])("%s keeps its fixed %s look whatever is stored", async (label, theme) => {
     window.localStorage.setItem(THEME_STORAGE_KEY, theme === "dark" ? "light" : "dark");
-    installFakeBridge({ label });
+    const { bridge } = installFakeBridge({ label });
     const { container } = render(<RootView />);
-    expect(container.querySelector(".aux-placeholder")?.getAttribute("data-theme")).toBe(theme);
+    // The bubble window draws only while a bubble is wanted; preparing keeps its camera closed.
+    await act(() =>
+      bridge.emit(RECORDING_STATUS_EVENT, { ...DEFAULT_BUBBLE_STATUS, showRecordingHub: true }),
+    );
+    const page = container.querySelector(".control-pill-page, .bubble-hub-window");
+    expect(page?.getAttribute("data-theme")).toBe(theme);
     expect(root.getAttribute("data-theme")).toBe("light");
     expect(window.localStorage.getItem(THEME_STORAGE_KEY)).toBe(theme === "dark" ? "light" : "dark");
   });
@@ -84,7 +91,7 @@ describe("page by window label", () => {
 
 describe("main window theme", () => {
   function mainRoot(container: HTMLElement) {
-    return container.querySelector(".spine-page");
+    return container.querySelector(".app-root");
   }
 
   it.each(["DARK", "blue"])("a stored %s reads as light and is rewritten as light", (stored) => {

@@ -2,9 +2,11 @@
 // so nothing is drawn until the window knows what it is.
 import { useEffect, useLayoutEffect, useState } from "react";
 import { currentWindowLabel } from "./host";
+import { BubbleWindowPage } from "./bubble/BubbleWindowPage";
+import { HeaderActionsSlotProvider } from "./main/HeaderActionsSlot";
+import { MainApp } from "./main/MainApp";
 import { MainThemeProvider } from "./MainTheme";
-import { PlaceholderAuxPage } from "./PlaceholderAuxPage";
-import { SpinePage } from "./SpinePage";
+import { ControlPillPage } from "./pill/ControlPillPage";
 import { isAuxiliaryRole, windowRoleFor, type WindowRole } from "./windowRoles";
 
 const AUX_WINDOW_ATTRIBUTE = "data-aux-window";
@@ -36,13 +38,15 @@ export function RootView() {
 function WindowPage({ role }: { role: WindowRole }) {
   switch (role) {
     case "control-pill":
-      return <PlaceholderAuxPage theme="dark" />;
+      return <ControlPillPage />;
     case "bubble-preview":
-      return <PlaceholderAuxPage theme="light" />;
+      return <BubbleWindowPage />;
     case "main":
       return (
         <MainThemeProvider>
-          <SpinePage />
+          <HeaderActionsSlotProvider>
+            <MainApp />
+          </HeaderActionsSlotProvider>
         </MainThemeProvider>
       );
   }

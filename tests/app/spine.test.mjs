@@ -245,16 +245,16 @@ describe("the app spine", () => {
   test("a global hotkey pressed anywhere reaches the page that registered it", async () => {
     await app.page("main").call(`
       window.__hotkeys = 0;
-      await window.__KAVIO_BRIDGE__.shortcuts.register("CommandOrControl+Shift+M", () => { window.__hotkeys += 1; });
-      return window.__KAVIO_BRIDGE__.shortcuts.isRegistered("CommandOrControl+Shift+M");`);
-    await display.x("xdotool", ["key", "ctrl+shift+m"]);
+      await window.__KAVIO_BRIDGE__.shortcuts.register("Alt+Shift+F9", () => { window.__hotkeys += 1; });
+      return window.__KAVIO_BRIDGE__.shortcuts.isRegistered("Alt+Shift+F9");`);
+    await display.x("xdotool", ["key", "alt+shift+F9"]);
     await waitFor(() => app.page("main").evaluate("window.__hotkeys === 1"), { what: "the hotkey" });
     const refused = await app.page("main").call(`
-      try { await window.__KAVIO_BRIDGE__.shortcuts.register("CommandOrControl+Hyper+M", () => {}); return "registered"; }
+      try { await window.__KAVIO_BRIDGE__.shortcuts.register("Hyper+F9", () => {}); return "registered"; }
       catch (error) { return String(error); }`);
     assert.match(refused, /unknown modifier/);
     await app.page("main").call(`await window.__KAVIO_BRIDGE__.shortcuts.unregisterAll(); return true;`);
-    await display.x("xdotool", ["key", "ctrl+shift+m"]);
+    await display.x("xdotool", ["key", "alt+shift+F9"]);
     await sleep(300);
     assert.equal(await app.page("main").evaluate("window.__hotkeys"), 1);
   });

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "shell/qt/native_position.h"
 #include "shell/qt/web_window.h"
 
 namespace kavio::shell {
@@ -19,6 +20,26 @@ Json size(QSize s, double scale) {
 }
 
 double scaleOf(const WebWindow& window) { return window.devicePixelRatioF(); }
+
+// Where the window's content sits on the screen: the windowing system's answer
+// while the window is shown, else where it will appear.
+QPoint innerPositionOf(const WebWindow& window) {
+  return nativeScreenPosition(window).value_or(window.geometry().topLeft());
+}
+
+// Undecorated windows have no frame of their own; what Qt reports as their
+// frame under a reparenting manager is the manager's (empty) one.
+bool hasFrame(const WebWindow& window) { return window.config().decorations; }
+
+QPoint outerPositionOf(const WebWindow& window) {
+  if (!hasFrame(window)) return innerPositionOf(window);
+  const QPoint frameOffset = window.geometry().topLeft() - window.frameGeometry().topLeft();
+  return innerPositionOf(window) - frameOffset;
+}
+
+QSize outerSizeOf(const WebWindow& window) {
+  return hasFrame(window) ? window.frameGeometry().size() : window.size();
+}
 
 QScreen* screenOf(const WebWindow& window) {
   QScreen* screen = window.screen();
@@ -49,14 +70,14 @@ using Operation = std::function<Result<Json>(WebWindow&, const CommandArgs&)>;
 const std::map<QString, Operation>& operations() {
   static const std::map<QString, Operation> table{
       {"outer_position", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
-         return point(w.frameGeometry().topLeft(), scaleOf(w));
+         return point(outerPositionOf(w), scaleOf(w));
        }},
       {"inner_position", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
-         return point(w.geometry().topLeft(), scaleOf(w));
+         return point(innerPositionOf(w), scaleOf(w));
        }},
       {"inner_size", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return size(w.size(), scaleOf(w)); }},
       {"outer_size", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
-         return size(w.frameGeometry().size(), scaleOf(w));
+         return size(outerSizeOf(w), scaleOf(w));
        }},
       {"scale_factor", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(scaleOf(w)); }},
       {"current_monitor", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return monitorJson(screenOf(w)); }},

@@ -1,0 +1,104 @@
+// A person's recording, start to library, in the real app: the recorder page,
+// the floating pill, the global hotkeys and the library, on a real X server.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { RunningApp } from "./support/app.mjs";
+import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
+
+const pageText = (page) => page.evaluate("document.body.innerText");
+
+async function clickButton(page, pattern) {
+  const found = await page.call(`
+    const pattern = new RegExp(args.pattern, "i");
+    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
+    if (!button || button.disabled) return false;
+    button.click();
+    return true;`, { pattern });
+  assert.ok(found, `a button matching ${pattern}`);
+}
+
+// Clicks the button with the X server's pointer, where it is on the screen.
+async function clickOnScreen(display, app, label, pattern) {
+  const target = await app.page(label).call(`
+    const pattern = new RegExp(args.pattern, "i");
+    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || ""));
+    const rect = button.getBoundingClientRect();
+    const origin = await window.__KAVIO_BRIDGE__.currentWindow().innerPosition();
+    return { x: Math.round(origin.x + rect.left + rect.width / 2), y: Math.round(origin.y + rect.top + rect.height / 2) };`,
+    { pattern });
+  await display.x("xdotool", ["mousemove", "--sync", String(target.x), String(target.y), "click", "1"]);
+}
+
+describe("recording from the recorder page", () => {
+  let display;
+  let app;
+
+  before(async () => {
+    display = await VirtualDisplay.start({ windowManager: true, compositor: true });
+    app = await RunningApp.start(display);
+    await waitFor(async () => (await pageText(app.page("main"))).includes("Start Recording"), { what: "the recorder page" });
+  });
+
+  after(async () => {
+    await app?.stop();
+    await display?.stop();
+  });
+
+  test("Screen Only: the pill takes over, pause and a hotkey chapter, stop lands in the library and plays", async () => {
+    const main = app.page("main");
+    await clickButton(main, "^\\s*Start Recording");
+    const pill = app.page("control-pill");
+    await waitFor(async () => /Recording\s+00:0[1-9]/.test(await pageText(pill)), { timeout: 30_000, what: "the recording to run" });
+
+    const pillWindow = await main.call(`
+      const pill = window.__KAVIO_BRIDGE__.windowByLabel("control-pill");
+      return { visible: await pill.isVisible(), position: await pill.outerPosition() };`);
+    assert.equal(pillWindow.visible, true);
+    // Bottom centre of the work area, 16 px above its edge (no panel on this display).
+    assert.deepEqual(pillWindow.position, { x: (1920 - 440) / 2, y: 1080 - 104 - 16 });
+    const mainPosition = await main.evaluate("window.__KAVIO_BRIDGE__.currentWindow().outerPosition()");
+    assert.ok(mainPosition.x < -500 && mainPosition.y < -500, `main parked off-screen: ${JSON.stringify(mainPosition)}`);
+
+    await clickOnScreen(display, app, "control-pill", "^Pause recording");
+    await waitFor(async () => /Paused/.test(await pageText(pill)), { what: "the paused pill" });
+    await clickOnScreen(display, app, "control-pill", "^Resume recording");
+    await waitFor(async () => /Recording/.test(await pageText(pill)), { what: "the resumed pill" });
+
+    await display.x("xdotool", ["key", "ctrl+shift+m"]);
+    await sleep(1500);
+    await clickOnScreen(display, app, "control-pill", "^Stop and save recording");
+
+    await waitFor(async () => /saved locally/.test(await pageText(main)), { timeout: 30_000, what: "the library" });
+    const restored = await main.evaluate("window.__KAVIO_BRIDGE__.currentWindow().outerPosition()");
+    assert.ok(restored.x > -100 && restored.y > -100, `main restored: ${JSON.stringify(restored)}`);
+    assert.equal(await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('control-pill').isVisible()"), false);
+
+    const [entry] = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
+    assert.equal(entry.chapters.length, 1);
+    assert.equal(entry.chapters[0].label, "Chapter 1");
+    assert.match(entry.file_name, /^Recording .*\.webm$/);
+
+    const playback = await waitFor(() => main.call(`
+      const video = [...document.querySelectorAll("video")].find((v) => v.src.startsWith("kavio://app/local-file/"));
+      if (!video || !(video.readyState >= 1)) return null;
+      return { duration: video.duration, src: video.src };`), { what: "the library player" });
+    assert.ok(Number.isFinite(playback.duration) && playback.duration > 1, `duration ${playback.duration}`);
+    assert.match(playback.src, /^kavio:\/\/app\/local-file\//);
+  });
+
+  test("the stop hotkey during the countdown cancels: nothing is saved", async () => {
+    const main = app.page("main");
+    await waitFor(async () => (await main.call(`
+      const button = [...document.querySelectorAll("button")].find((b) => /^\\s*(New recording|Record)\\s*$/i.test(b.textContent));
+      if (button) button.click();
+      return (document.body.innerText || "").includes("Start Recording");`)), { what: "the recorder page again" });
+    const before = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
+    await clickButton(main, "^\\s*Start Recording");
+    await waitFor(async () => /Starting in/.test(await pageText(app.page("control-pill"))), { timeout: 20_000, what: "the countdown" });
+    await display.x("xdotool", ["key", "ctrl+shift+s"]);
+    await waitFor(async () => (await main.evaluate("window.__KAVIO_BRIDGE__.currentWindow().outerPosition()")).x > -100, { what: "main back" });
+    await sleep(4000);
+    const afterCancel = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
+    assert.equal(afterCancel.length, before.length);
+  });
+});

@@ -5,8 +5,9 @@
 # Prints "name: value" lines per screen (1080p-*, 4k-*): the per-frame
 # milliseconds of each stage, the frames per second of the real worker, CPU
 # milliseconds per frame of ours and of ffmpeg (and of the X server behind
-# each); the last line is capture-cpu-vs-ffmpeg, our CPU seconds per 1080p
-# frame divided by ffmpeg's.
+# each); then capture-cpu-vs-ffmpeg, our CPU seconds per 1080p frame divided
+# by ffmpeg's; last page-fps-1080p, the frames per second the real app's main
+# page draws from a 1080p capture.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 

@@ -1,6 +1,5 @@
 // End to end: the real app captures a changing 1920x1080 screen and its main
-// page draws every frame it receives onto a canvas, decoding through an
-// Image from a data URL (the fastest path measured on this webview). Prints
+// page draws the frames it receives onto a canvas as the recorder does. Prints
 // the frames drawn per second and the CPU used by the host and its web
 // processes together.
 //   node bench/capture/page-fps.mjs [build-dir]
@@ -38,35 +37,38 @@ function processTree(rootPid) {
 
 const display = await VirtualDisplay.start({ width: 1920, height: 1080, windowManager: false });
 display.spawnHelper(painter, []);
-const app = await RunningApp.start(display);
+// The app as users run it: no test-only Chromium flags (GPU compositing stays on).
+const app = await RunningApp.start(display, { env: { QTWEBENGINE_CHROMIUM_FLAGS: "" } });
 try {
   const [screen] = await app.invoke("main", "list_capture_sources", { kind: "screen" });
+  // The same decoding as the recorder's native capture stream: one frame at a
+  // time, newest first, atob into a Blob and createImageBitmap.
   await app.page("main").call(`
     const canvas = document.createElement("canvas");
-    const context = canvas.getContext("2d");
+    const context = canvas.getContext("2d", { alpha: false });
     window.__drawn = 0;
     let decoding = false;
-    let pending = null;
-    const drawNext = () => {
-      if (decoding || !pending) return;
-      const frame = pending;
-      pending = null;
+    let waiting = null;
+    const decodeNext = async () => {
+      if (decoding || !waiting) return;
+      const frame = waiting;
+      waiting = null;
       decoding = true;
-      const image = new Image();
-      image.onload = () => {
-        if (canvas.width !== frame.width || canvas.height !== frame.height) {
-          canvas.width = frame.width;
-          canvas.height = frame.height;
-        }
-        context.drawImage(image, 0, 0, canvas.width, canvas.height);
-        window.__drawn += 1;
-        decoding = false;
-        drawNext();
-      };
-      image.onerror = () => { decoding = false; drawNext(); };
-      image.src = "data:image/jpeg;base64," + frame.jpeg_base64;
+      const binary = atob(frame.jpeg_base64);
+      const bytes = new Uint8Array(binary.length);
+      for (let index = 0; index < binary.length; index += 1) bytes[index] = binary.charCodeAt(index);
+      const image = await createImageBitmap(new Blob([bytes], { type: "image/jpeg" }));
+      if (canvas.width !== frame.width || canvas.height !== frame.height) {
+        canvas.width = frame.width;
+        canvas.height = frame.height;
+      }
+      context.drawImage(image, 0, 0, canvas.width, canvas.height);
+      image.close();
+      window.__drawn += 1;
+      decoding = false;
+      decodeNext();
     };
-    window.__KAVIO_BRIDGE__.listen("mirelo://capture-frame", (frame) => { pending = frame; drawNext(); });
+    window.__KAVIO_BRIDGE__.listen("mirelo://capture-frame", (frame) => { waiting = frame; decodeNext(); });
     return true;`);
   await sleep(300);
   await app.invoke("main", "start_native_capture", { sourceId: screen.id });

@@ -5,6 +5,8 @@ import { CAPTURE_FRAME_EVENT } from "./captureSources";
 import { NATIVE_FIRST_FRAME_TIMEOUT_MS, startNativeCaptureStream } from "./nativeCapture";
 
 const frame = (width: number, height: number) => ({ jpeg_base64: "AAAA", width, height });
+// Decoding is the webview's; here every frame decodes at once to a blank picture.
+const decode = async () => ({ close() {} }) as unknown as ImageBitmap;
 
 /** The host's event listeners, so a test can emit frames and check they were removed. */
 function listeningHost() {
@@ -29,13 +31,15 @@ describe("startNativeCaptureStream", () => {
     const host = listeningHost();
     const fake = installFakeBridge({ commands: { start_native_capture: () => null, stop_native_capture: () => null } });
     const { canvas, track } = makeFakeCanvas();
-    const started = startNativeCaptureStream("display:1", { listen: host.listen, createCanvas: () => canvas });
+    const started = startNativeCaptureStream("display:1", { listen: host.listen, createCanvas: () => canvas, decode });
     await vi.advanceTimersByTimeAsync(0);
     expect(fake.argsOf("start_native_capture")).toEqual([{ sourceId: "display:1" }]);
     host.emit(frame(1280, 720));
     const handle = await started;
+    await vi.advanceTimersByTimeAsync(0);
     expect([canvas.width, canvas.height]).toEqual([1280, 720]);
     host.emit(frame(1920, 1080));
+    await vi.advanceTimersByTimeAsync(0);
     expect([canvas.width, canvas.height]).toEqual([1920, 1080]);
 
     await handle.stop();
@@ -43,6 +47,7 @@ describe("startNativeCaptureStream", () => {
     expect(fake.argsOf("stop_native_capture")).toHaveLength(1);
     expect(track.readyState).toBe("ended");
     host.emit(frame(800, 600));
+    await vi.advanceTimersByTimeAsync(0);
     expect(canvas.width).toBe(1920);
   });
 

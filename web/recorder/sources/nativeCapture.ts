@@ -4,6 +4,7 @@ import { invokeHost } from "../../shell/host";
 import { shellBridge } from "../../shell/bridge";
 import { CAPTURE_FRAME_EVENT, type CaptureFrame } from "./captureSources";
 import { RecorderFailure } from "./failure";
+import { createLatestFrameDecoder, type DecodeJpeg } from "./latestFrameDecoder";
 
 export const NATIVE_FIRST_FRAME_TIMEOUT_MS = 8_000;
 const NATIVE_CANVAS_FRAME_RATE = 30;
@@ -24,7 +25,11 @@ function listenToHost(event: string, handler: (payload: CaptureFrame) => void): 
 
 export async function startNativeCaptureStream(
   sourceId: string,
-  { listen = listenToHost as Listen, createCanvas = () => document.createElement("canvas") } = {},
+  {
+    listen = listenToHost as Listen,
+    createCanvas = () => document.createElement("canvas"),
+    decode = undefined as DecodeJpeg | undefined,
+  } = {},
 ): Promise<NativeCaptureHandle> {
   const canvas = createCanvas();
   canvas.width = INITIAL_WIDTH;
@@ -32,9 +37,14 @@ export async function startNativeCaptureStream(
   const context = canvas.getContext("2d", { alpha: false });
   if (!context) throw new RecorderFailure("overlayFailed", "no 2D context for native capture");
   const stream = canvas.captureStream(NATIVE_CANVAS_FRAME_RATE);
-  // One decoder for all frames: giving it a new source abandons the decode in
-  // progress, so under load frames are dropped, never queued.
-  const image = new Image();
+  // Newest frame wins: under load frames are dropped, never queued.
+  const decoder = createLatestFrameDecoder(({ image, width, height }) => {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    context.drawImage(image, 0, 0, canvas.width, canvas.height);
+  }, decode);
   let stopped = false;
   let firstFrameTimer: ReturnType<typeof setTimeout> | undefined;
   let unlisten: () => void = () => undefined;
@@ -46,14 +56,7 @@ export async function startNativeCaptureStream(
     );
     unlisten = listen(CAPTURE_FRAME_EVENT, (frame) => {
       if (stopped) return;
-      if (canvas.width !== frame.width || canvas.height !== frame.height) {
-        canvas.width = frame.width;
-        canvas.height = frame.height;
-      }
-      image.onload = () => {
-        if (!stopped) context.drawImage(image, 0, 0, canvas.width, canvas.height);
-      };
-      image.src = `data:image/jpeg;base64,${frame.jpeg_base64}`;
+      decoder.push(frame);
       clearTimeout(firstFrameTimer);
       resolve();
     });
@@ -64,6 +67,7 @@ export async function startNativeCaptureStream(
 
   const stop = async () => {
     stopped = true;
+    decoder.stop();
     unlisten();
     await invokeHost("stop_native_capture").catch(() => undefined);
     stream.getTracks().forEach((track) => track.stop());

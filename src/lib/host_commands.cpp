@@ -40,9 +40,13 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     return nullOr(store::ensureSaveFolder(*folder));
   });
 
-  registry.add("list_recordings", [](const CommandArgs& args) -> Result<Json> {
+  registry.add("list_recordings", [deps](const CommandArgs& args) -> Result<Json> {
     auto folder = args.string("folder");
     if (!folder) return std::move(folder).takeError();
+    // Recordings cut short by a crash or a kill are finished first. Best
+    // effort: a pending file that cannot be recovered now stays for the next
+    // listing, and never hides the library.
+    static_cast<void>(deps.uploads.recoverAbandoned(*folder));
     auto entries = store::listRecordings(*folder);
     if (!entries) return std::move(entries).takeError();
     Json list = Json::array();

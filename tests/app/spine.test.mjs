@@ -17,6 +17,13 @@ function makeWebm(seconds) {
   return readFileSync(file);
 }
 
+function probe(file, bytes) {
+  if (bytes) writeFileSync(file, bytes);
+  const probed = JSON.parse(execFileSync("ffprobe", ["-v", "error", "-count_packets", "-show_entries",
+    "format=duration:stream=codec_name,nb_read_packets", "-of", "json", file]).toString());
+  return { codec: probed.streams[0].codec_name, packets: Number(probed.streams[0].nb_read_packets), duration: Number(probed.format.duration) };
+}
+
 // Saves bytes from a page through the binary path the front end uses.
 const uploadInPage = `
   const bridge = window.__KAVIO_BRIDGE__;
@@ -134,13 +141,15 @@ describe("the app spine", () => {
     const viaUpload = await app.page("main").call(uploadInPage,
       { base64: webm.toString("base64"), folder: saveFolder, id: "binary-1", name: "Demo", date: "2026-03-02T10:00:00.000Z" });
     assert.deepEqual(viaUpload, { file_path: join(saveFolder, "Demo (1).webm"), file_name: "Demo (1).webm" });
-    // The JSON path stores the bytes as given; the streamed path is rewritten
-    // at finish so the file carries its duration and cues.
-    assert.deepEqual(readFileSync(viaJson.file_path), webm);
-    const probed = JSON.parse(execFileSync("ffprobe", ["-v", "error", "-show_entries", "format=duration:stream=codec_name",
-      "-of", "json", viaUpload.file_path]).toString());
-    assert.equal(probed.streams[0].codec_name, "vp8");
-    assert.ok(Math.abs(Number(probed.format.duration) - 8) < 0.2, `duration ${probed.format.duration}`);
+    // Both paths rewrite the file at the end so it carries its duration, cues
+    // and chapters: same stream, same packets, now with a duration.
+    const original = probe(join(tmpdir(), "kavio-fixture-probe.webm"), webm);
+    for (const saved of [viaJson.file_path, viaUpload.file_path]) {
+      const probed = probe(saved);
+      assert.equal(probed.codec, "vp8");
+      assert.equal(probed.packets, original.packets);
+      assert.ok(Math.abs(probed.duration - 8) < 0.2, `duration ${probed.duration}`);
+    }
     assert.deepEqual(readdirSync(saveFolder).filter((name) => name.includes("pending")), []);
 
     const listed = await app.invoke("main", "list_recordings", { folder: saveFolder });
@@ -224,13 +233,22 @@ describe("the app spine", () => {
   test("a page moves, sizes, shows and hides a floating window through the window capability", async () => {
     const result = await app.page("main").call(`
       const bubble = window.__KAVIO_BRIDGE__.windowByLabel("bubble-preview");
+      // Moves reach the screen asynchronously, through the window manager.
+      const settled = async (want) => {
+        for (let attempt = 0; attempt < 50; attempt += 1) {
+          const position = await bubble.outerPosition();
+          if (position.x === want.x && position.y === want.y) return position;
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        return bubble.outerPosition();
+      };
       await bubble.setSize({ width: 302, height: 302, unit: "logical" });
       await bubble.setPosition({ x: 1600, y: 700 });
       await bubble.show();
-      const shown = { visible: await bubble.isVisible(), size: await bubble.innerSize(), position: await bubble.outerPosition(),
+      const shown = { visible: await bubble.isVisible(), size: await bubble.innerSize(), position: await settled({ x: 1600, y: 700 }),
         monitor: await bubble.currentMonitor(), scale: await bubble.scaleFactor() };
       await bubble.setPosition({ x: -32000, y: -32000 });
-      const parked = await bubble.outerPosition();
+      const parked = await settled({ x: -32000, y: -32000 });
       await bubble.hide();
       return { shown, parked, hidden: await bubble.isVisible() };`);
     assert.equal(result.shown.visible, true);

@@ -7,12 +7,15 @@
 // UI thread only, like every store operation; owned by the host for the whole
 // run. Each open upload keeps its file open between pieces. Pending files of
 // uploads never finished stay on disk (they may hold the only copy of a
-// recording); they are hidden and readable by the owner only.
+// recording); they are hidden and readable by the owner only, and
+// recoverAbandoned turns those of an earlier run into recordings.
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "lib/core/result.h"
 #include "lib/store/posix_file.h"
@@ -40,14 +43,27 @@ class PendingUploads {
   std::uint64_t received(const std::string& upload_id) const;
 
   // Saves the upload as a recording, as saveRecording would save the same
-  // bytes, moving the pending file to its free name (never over an existing
-  // file). `folder` must be the one given to begin. A failure before the move
-  // keeps the upload open for another try; after the move the upload is over
-  // and the file stays where it is, as after a failed save.
+  // bytes: finalized (duration, cues, `meta.chapters`; see
+  // finalizeRecordingFile, whose failure keeps the bytes and still saves),
+  // then moved to its free name (never over an existing file). `folder` must
+  // be the one given to begin. A failure before the move keeps the upload
+  // open for another try; after the move the upload is over and the file
+  // stays where it is, as after a failed save.
   Result<SavedFile> finish(const std::string& upload_id, const std::string& folder, const RecordingMetadata& meta);
 
   // Forgets the upload and removes its pending file.
   Status abort(const std::string& upload_id);
+
+  // Saves every pending file in `folder` that no upload of this process has
+  // open: left by a crash, a kill or a quit during a recording, it holds the
+  // recording up to its last piece. Each is finalized and stored like any
+  // save as "Recovered recording <local date and time>", with a new id, the
+  // file's modification time as its date and the duration read from the
+  // file. An empty file, or one under 1 KiB that is not readable WebM, is
+  // deleted. Files are tried one by one; the first failure is returned after
+  // all were tried, and a file that failed stays for the next call. A folder
+  // that does not exist holds nothing to recover.
+  Result<std::vector<SavedFile>> recoverAbandoned(const std::string& folder);
 
  private:
   struct Upload {
@@ -56,6 +72,10 @@ class PendingUploads {
     FileDescriptor file;
     std::uint64_t received = 0;
   };
+
+  bool isOpenPendingFile(const std::string& file_name) const;
+  // nullopt when the file was deleted rather than recovered.
+  Result<std::optional<SavedFile>> recoverPendingFile(const std::string& folder, const std::filesystem::path& path);
 
   std::map<std::string, Upload, std::less<>> uploads_;
 };

@@ -84,9 +84,22 @@ Result<SavedFile> storeNewRecording(const std::string& folder, const RecordingMe
   return saved;
 }
 
+Result<media::FinalizedWebm> finalizeRecordingFile(const std::filesystem::path& file,
+                                                   const std::vector<ChapterEntry>& chapters) {
+  std::vector<media::ChapterMark> marks;
+  marks.reserve(chapters.size());
+  for (const ChapterEntry& chapter : chapters) marks.push_back({chapter.time, chapter.label, chapter.id});
+  return media::finalizeWebm(file, marks);
+}
+
 Result<SavedFile> saveRecording(const std::string& folder, const RecordingMetadata& meta,
                                 std::span<const std::uint8_t> data) {
-  return storeNewRecording(folder, meta, [data](const UniquePath& target) { return writeNewFile(target.path, data); });
+  return storeNewRecording(folder, meta, [&](const UniquePath& target) {
+    Status written = writeNewFile(target.path, data);
+    // The bytes are already safe under their name; finalizing only improves them.
+    if (written) static_cast<void>(finalizeRecordingFile(target.path, meta.chapters));
+    return written;
+  });
 }
 
 Status deleteRecording(const std::string& folder, const std::string& id) {

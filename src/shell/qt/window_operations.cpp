@@ -65,6 +65,34 @@ void setFlagKeepingVisibility(WebWindow& window, Qt::WindowType flag, bool on) {
   if (visible) window.show();
 }
 
+bool isOffEveryScreen(const QRect& area) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->geometry().intersects(area)) return false;
+  }
+  return true;
+}
+
+// Window managers keep managed windows at least partly on screen, so a window
+// parked far outside every screen (the main window during a recording, whose
+// page must keep running) would still show a corner. Off every screen the
+// window bypasses the manager; back on a screen it is managed again. Changing
+// the flag re-creates the native window, which hides it.
+void moveWindow(WebWindow& window, QPoint target) {
+  const bool offScreen = isOffEveryScreen(QRect(target, window.frameGeometry().size()));
+  const bool bypassing = window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+  if (offScreen == bypassing) {
+    // Qt skips a move to where it believes the window already is; a manager
+    // that clamped an earlier move leaves that belief wrong, so nudge first.
+    if (window.pos() == target) window.move(target + QPoint(1, 0));
+    window.move(target);
+    return;
+  }
+  const bool visible = window.isVisible();
+  window.setWindowFlag(Qt::X11BypassWindowManagerHint, offScreen);
+  window.move(target);
+  if (visible) window.show();
+}
+
 using Operation = std::function<Result<Json>(WebWindow&, const CommandArgs&)>;
 
 const std::map<QString, Operation>& operations() {
@@ -120,7 +148,7 @@ const std::map<QString, Operation>& operations() {
          auto y = args.number("y");
          if (!y) return std::move(y).takeError();
          const double scale = scaleOf(w);
-         w.move(int(std::lround(*x / scale)), int(std::lround(*y / scale)));
+         moveWindow(w, QPoint(int(std::lround(*x / scale)), int(std::lround(*y / scale))));
          return Json(nullptr);
        }},
       {"set_always_on_top", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {

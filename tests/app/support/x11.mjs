@@ -44,13 +44,8 @@ export class VirtualDisplay {
         server.kill("SIGKILL");
         continue;
       }
-      if (windowManager) display.spawnHelper("openbox", ["--sm-disable"]);
+      if (windowManager) await display.startWindowManager();
       if (compositor) display.spawnHelper("xcompmgr", []);
-      if (windowManager) {
-        await waitFor(() => display.x("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"]).then((out) => out.includes("window id")), {
-          what: "window manager",
-        });
-      }
       return display;
     }
     throw new Error("could not start Xvfb");
@@ -60,6 +55,24 @@ export class VirtualDisplay {
     this.name = name;
     this.server = server;
     this.helpers = [];
+  }
+
+  // openbox now and then dies early on a freshly started server; a second
+  // start has always come up.
+  async startWindowManager() {
+    for (let attempt = 1; ; attempt += 1) {
+      const manager = this.spawnHelper("openbox", ["--sm-disable"]);
+      try {
+        await waitFor(() => this.x("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"]).then((out) => out.includes("window id")), {
+          timeout: 10_000,
+          what: "window manager",
+        });
+        return;
+      } catch (error) {
+        manager.kill("SIGKILL");
+        if (attempt === 3) throw error;
+      }
+    }
   }
 
   spawnHelper(file, args) {

@@ -62,6 +62,11 @@ for screen in 1080p:1920x1080 4k:3840x2160; do
   "$with_xvfb" --size "${screen#*:}" -- "$here/run.sh" --inside-xvfb "$label" "$bench" "$painter" | tee -a "$results"
 done
 
+# End to end in the real app: frames drawn per second on the main page and the
+# CPU of the host with its web processes. The frame rate is printed last.
+page_results="$(node "$here/page-fps.mjs" "$build")"
+grep -v '^page-fps-1080p:' <<<"$page_results" || true
+
 value() { awk -v k="$1:" '$1 == k {print $2}' "$results"; }
 for label in 4k 1080p; do
   ratio="$(awk -v a="$(value "$label-worker-cpu-ms-per-frame")" -v b="$(value "$label-ffmpeg-cpu-ms-per-frame")" \
@@ -72,7 +77,4 @@ for label in 4k 1080p; do
   echo "$label-cpu-vs-ffmpeg-with-server: $with_server"
   if [ "$label" = 4k ]; then echo "4k-cpu-vs-ffmpeg: $ratio"; else echo "capture-cpu-vs-ffmpeg: $ratio"; fi
 done
-
-# End to end in the real app: frames drawn per second on the main page and the
-# CPU of the host with its web processes (prints page-fps-1080p last).
-node "$here/page-fps.mjs" "$build"
+grep '^page-fps-1080p:' <<<"$page_results"

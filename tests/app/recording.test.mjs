@@ -89,6 +89,39 @@ describe("recording from the recorder page", () => {
     assert.match(playback.src, /^kavio:\/\/app\/local-file\//);
   });
 
+  test("Screen + Webcam: the bubble floats at its corner, hides to the pill's eye button and comes back", async () => {
+    const main = app.page("main");
+    await waitFor(async () => (await main.call(`
+      const button = [...document.querySelectorAll("button")].find((b) => /^\\s*(New recording|Record)\\s*$/i.test(b.textContent));
+      if (button) button.click();
+      return (document.body.innerText || "").includes("Start Recording");`)), { what: "the recorder page" });
+    await clickButton(main, "Screen \\+ Webcam");
+    await clickButton(main, "^\\s*Start Recording");
+    const bubble = app.page("bubble-preview");
+    // Floating and past the countdown: the bubble's timer shows recorded seconds.
+    await waitFor(async () => (await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('bubble-preview').isVisible()")) &&
+      /00:0[1-9]/.test(await pageText(bubble)) && !/Starting/.test(await pageText(bubble)),
+      { timeout: 30_000, what: "the bubble floating while recording" });
+    const placed = await main.call(`
+      const bubble = window.__KAVIO_BRIDGE__.windowByLabel("bubble-preview");
+      return { visible: await bubble.isVisible(), position: await bubble.outerPosition(), size: await bubble.innerSize() };`);
+    assert.equal(placed.visible, true);
+    assert.deepEqual(placed.size, { width: 176, height: 176 });
+    assert.ok(placed.position.x > 1920 - 176 - 100 && placed.position.y > 1080 - 176 - 120, `bottom-right corner: ${JSON.stringify(placed.position)}`);
+    assert.equal(await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('control-pill').isVisible()"), false);
+
+    await clickButton(bubble, "^Hide camera bubble");
+    await waitFor(async () => !(await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('bubble-preview').isVisible()")) &&
+      (await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('control-pill').isVisible()")), { what: "the pill instead of the bubble" });
+    await clickOnScreen(display, app, "control-pill", "^Show camera bubble");
+    await waitFor(async () => (await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('bubble-preview').isVisible()")), { what: "the bubble back" });
+    const back = await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('bubble-preview').outerPosition()");
+    assert.deepEqual(back, placed.position, "the bubble returns where it was");
+
+    await clickButton(bubble, "^Stop and save recording");
+    await waitFor(async () => /saved locally/.test(await pageText(main)), { timeout: 30_000, what: "the library" });
+  });
+
   test("the stop hotkey during the countdown cancels: nothing is saved", async () => {
     const main = app.page("main");
     await waitFor(async () => (await main.call(`

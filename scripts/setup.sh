@@ -18,7 +18,7 @@ BUILD_PACKAGES=(
   nodejs npm
 )
 TEST_PACKAGES=(
-  xvfb xauth x11-utils xdotool xcompmgr openbox dbus-x11
+  xvfb xauth x11-utils xdotool xcompmgr openbox trayer dbus-x11
   ffmpeg chromium imagemagick fonts-dejavu-core
 )
 

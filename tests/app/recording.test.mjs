@@ -171,3 +171,48 @@ describe("a recording cut short by a crash", () => {
     }
   });
 });
+
+describe("the tray menu", () => {
+  test("stops a running recording from the menu of the tray icon", async () => {
+    const display = await VirtualDisplay.start({ windowManager: true });
+    // A system tray for the icon to live in, docked at the bottom right.
+    display.spawnHelper("trayer", ["--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
+      "--heighttype", "pixel", "--height", "28", "--SetDockType", "true"]);
+    const app = await RunningApp.start(display);
+    try {
+      const main = app.page("main");
+      await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+      await clickButton(main, "^\\s*Start Recording");
+      await waitFor(async () => /Recording\s+00:0[3-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
+      // Looked up now: the icon moves when the tray embeds it.
+      const trayIcon = await waitFor(async () => {
+        for (const id of await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })) {
+          const info = await display.windowInfo(id);
+          if (info.width <= 32 && info.height <= 32) return info;
+        }
+        return null;
+      }, { what: "the tray icon" });
+      await display.x("xdotool", ["mousemove", "--sync", String(trayIcon.x + 8), String(trayIcon.y + 8), "click", "3"]);
+      // The menu is a popup window of the app's own; keys go to it once it shows.
+      await waitFor(async () => {
+        for (const id of await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })) {
+          const info = await display.windowInfo(id);
+          if (info.title !== "Kavio" && info.height > 120 && info.width > 150 && info.width < 440) return true;
+        }
+        return false;
+      }, { what: "the tray menu" });
+      await sleep(500);
+      // "Start Recording" is disabled while recording, so the first item the
+      // keyboard reaches is "Stop Recording".
+      await display.x("xdotool", ["key", "Down"]);
+      await sleep(300);
+      await display.x("xdotool", ["key", "Return"]);
+      await waitFor(async () => /saved locally/.test(await pageText(main)), { timeout: 30_000, what: "the library after the tray stop" });
+      const listed = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
+      assert.equal(listed.length, 1);
+    } finally {
+      await app.stop();
+      await display.stop();
+    }
+  });
+});

@@ -50,6 +50,23 @@ describe("tray controller", () => {
     expect(enabledItems(fake)).toEqual(["show-app", "open-save-folder", "quit"]);
   });
 
+  it("catches up with inputs that changed while the tray was being created", async () => {
+    const fake = install();
+    const tray = window.__KAVIO_BRIDGE__!.tray;
+    const createTray = tray.set;
+    let changeInputs: (() => void) | null = null;
+    // The save folder arrives while the host is still creating the tray.
+    tray.set = (options) => {
+      const created = createTray(options);
+      changeInputs?.();
+      changeInputs = null;
+      return created;
+    };
+    const { rerender } = render(<TrayController {...idle} />);
+    changeInputs = () => rerender(<TrayController {...idle} canStart />);
+    await waitFor(() => expect(enabledItems(fake)).toEqual(["start-recording", "show-app", "open-save-folder", "quit"]));
+  });
+
   it("follows the recording: enabled states, texts and the clock in the tooltip", async () => {
     const fake = install();
     const { rerender } = render(<TrayController {...idle} canStart />);

@@ -45,12 +45,17 @@ export function TrayController(inputs: TrayInputs) {
       if (gone) return;
       // Created with the current inputs, so a menu made before the first
       // change of the inputs already shows the right enabled states.
-      await bridge.tray.set(trayOptions(latestInputs.current, platform));
+      const created = trayOptions(latestInputs.current, platform);
+      await bridge.tray.set(created);
       if (gone) {
         await bridge.tray.remove();
         return;
       }
       platformOfTray.current = platform;
+      // Inputs that changed while the tray was being created found no tray to
+      // update (the save folder usually arrives just then): catch up once.
+      const latest = trayOptions(latestInputs.current, platform);
+      if (JSON.stringify(latest) !== JSON.stringify(created)) await bridge.tray.set(latest);
       const failures = await registerGlobalHotkeys(bridge.shortcuts, send);
       if (gone) await bridge.shortcuts.unregisterAll();
       else for (const failure of failures) console.error("Could not register a global hotkey", failure);

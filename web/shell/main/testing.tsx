@@ -4,6 +4,7 @@ import { vi } from "vitest";
 import type { RecordingControllerView } from "../../recorder/controller/useRecordingController";
 import { formatTime } from "../../recorder/controller/formatTime";
 import type { SavedRecording } from "../recordings";
+import { INITIAL_STATE } from "../../recorder/controller/attempt";
 
 export type FakeController = {
   view: RecordingControllerView;
@@ -15,19 +16,7 @@ export type FakeController = {
 
 export function makeControllerView(fields: Partial<RecordingControllerView> = {}): RecordingControllerView {
   return {
-    state: "idle",
-    elapsed: 0,
-    countdown: null,
-    recordings: [],
-    chapters: [],
-    error: null,
-    cameraStream: null,
-    cameraOn: false,
-    displayStream: null,
-    presenterBubbleRequested: false,
-    recordingLayout: "screen",
-    canSwitchView: false,
-    cameraPreviewFilter: null,
+    ...INITIAL_STATE,
     start: vi.fn(async () => {}),
     stop: vi.fn(),
     togglePause: vi.fn(),

@@ -78,7 +78,8 @@ bool isOffEveryScreen(const QRect& area) {
 // window bypasses the manager; back on a screen it is managed again. Changing
 // the flag re-creates the native window, which hides it.
 void moveWindow(WebWindow& window, QPoint target) {
-  const bool offScreen = isOffEveryScreen(QRect(target, window.frameGeometry().size()));
+  // The widget's own size: Qt's frame geometry is unreliable under a reparenting manager.
+  const bool offScreen = isOffEveryScreen(QRect(target, window.size()));
   const bool bypassing = window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
   if (offScreen == bypassing) {
     // Qt skips a move to where it believes the window already is; a manager

@@ -12,4 +12,11 @@ namespace kavio::shell {
 
 std::optional<QPoint> nativeScreenPosition(const QWidget& window);
 
+// Keeps a window that has just stopped being managed at `target`. Taking a
+// window away from the manager unmaps it, and the manager answers by handing
+// it back to the root window at its old frame position. That answer can come
+// after our own move, so the window is put back to `target` whenever it is
+// handed back. `std::nullopt` ends the hold (the window is managed again).
+void holdUnmanagedPosition(const QWidget& window, std::optional<QPoint> target);
+
 }  // namespace kavio::shell

@@ -86,12 +86,14 @@ void moveWindow(WebWindow& window, QPoint target) {
     // that clamped an earlier move leaves that belief wrong, so nudge first.
     if (window.pos() == target) window.move(target + QPoint(1, 0));
     window.move(target);
+    if (bypassing) holdUnmanagedPosition(window, target);
     return;
   }
   const bool visible = window.isVisible();
   window.setWindowFlag(Qt::X11BypassWindowManagerHint, offScreen);
   window.move(target);
   if (visible) window.show();
+  holdUnmanagedPosition(window, offScreen ? std::optional<QPoint>(target) : std::nullopt);
 }
 
 using Operation = std::function<Result<Json>(WebWindow&, const CommandArgs&)>;

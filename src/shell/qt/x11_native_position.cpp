@@ -1,6 +1,9 @@
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -13,18 +16,78 @@ struct FreeDeleter {
   void operator()(void* pointer) const { std::free(pointer); }
 };
 
+xcb_connection_t* connectionOrNull() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection) {
+  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+void configurePosition(xcb_connection_t* connection, xcb_window_t window, QPoint target) {
+  const uint32_t values[] = {uint32_t(int32_t(target.x())), uint32_t(int32_t(target.y()))};
+  xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  xcb_flush(connection);
+}
+
+// Watches the reparent events of held windows. Qt selects structure events
+// on every top-level, so the hand-back to the root window reaches us here.
+class PositionHolder final : public QAbstractNativeEventFilter {
+ public:
+  static PositionHolder& instance() {
+    static PositionHolder* holder = [] {
+      auto* created = new PositionHolder;  // lives as long as the application's event loop
+      qApp->installNativeEventFilter(created);
+      return created;
+    }();
+    return *holder;
+  }
+
+  void hold(xcb_window_t window, QPoint target) { targets_[window] = target; }
+  void release(xcb_window_t window) { targets_.erase(window); }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (targets_.empty() || type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_REPARENT_NOTIFY) return false;
+    auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+    const auto held = targets_.find(reparent->window);
+    xcb_connection_t* connection = connectionOrNull();
+    if (held == targets_.end() || !connection || reparent->parent != rootOf(connection)) return false;
+    if (reparent->x != held->second.x() || reparent->y != held->second.y()) {
+      configurePosition(connection, reparent->window, held->second);
+    }
+    return false;  // Qt still sees the event
+  }
+
+ private:
+  std::map<xcb_window_t, QPoint> targets_;
+};
+
 }  // namespace
 
 std::optional<QPoint> nativeScreenPosition(const QWidget& window) {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !window.isVisible()) return std::nullopt;
-  xcb_connection_t* connection = x11->connection();
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  auto cookie = xcb_translate_coordinates(connection, xcb_window_t(window.winId()), root, 0, 0);
+  xcb_connection_t* connection = connectionOrNull();
+  if (!connection || !window.isVisible()) return std::nullopt;
+  auto cookie = xcb_translate_coordinates(connection, xcb_window_t(window.winId()), rootOf(connection), 0, 0);
   std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> reply(
       xcb_translate_coordinates_reply(connection, cookie, nullptr));
   if (!reply) return std::nullopt;
   return QPoint(reply->dst_x, reply->dst_y);
+}
+
+void holdUnmanagedPosition(const QWidget& window, std::optional<QPoint> target) {
+  xcb_connection_t* connection = connectionOrNull();
+  if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return;
+  const auto native = xcb_window_t(window.winId());
+  if (!target) {
+    PositionHolder::instance().release(native);
+    return;
+  }
+  PositionHolder::instance().hold(native, *target);
+  // Qt may believe the window is already there and skip the request.
+  configurePosition(connection, native, *target);
 }
 
 }  // namespace kavio::shell

@@ -240,6 +240,16 @@ describe("settings popover", () => {
     expect(screen.queryByRole("dialog", { name: "Settings" })).toBeNull();
   });
 
+  it("closes on Escape and gives the focus back to the gear", async () => {
+    bridgeWith();
+    renderPage({ saveFolder: "/f" });
+    await userEvent.click(screen.getByRole("button", { name: "Settings" }));
+    await userEvent.click(screen.getByLabelText("Quality"));
+    await userEvent.keyboard("{Escape}");
+    expect(screen.queryByRole("dialog", { name: "Settings" })).toBeNull();
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Settings" }));
+  });
+
   it("sets the bubble corner, style and shape in screen-webcam", async () => {
     bridgeWith();
     const { record } = renderPage({ saveFolder: "/f", presenterStyle: "bubble", camera: true });

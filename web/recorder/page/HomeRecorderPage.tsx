@@ -1,5 +1,5 @@
 import { Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { usePressOutside } from "../../shell/main/usePressOutside";
 import { CAPTURE_TARGET_OPTIONS, MIC_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
 import {
@@ -54,6 +54,18 @@ export function HomeRecorderPage({
   const settingsButton = useRef<HTMLButtonElement>(null);
   const settingsPopover = useRef<HTMLDivElement>(null);
   usePressOutside(settingsOpen, [settingsButton, settingsPopover], () => setSettingsOpen(false));
+  // Escape closes the popover as it does every other floating panel, and hands
+  // the focus back to the gear so a keyboard user keeps their place.
+  useEffect(() => {
+    if (!settingsOpen) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      setSettingsOpen(false);
+      settingsButton.current?.focus();
+    };
+    document.addEventListener("keydown", onKey);
+    return () => document.removeEventListener("keydown", onKey);
+  }, [settingsOpen]);
 
   // The preview only makes sense for a screen with a bubble; leaving that mode closes it for good.
   if (previewOpen && mode !== "screen-webcam") setPreviewOpen(false);

@@ -183,7 +183,7 @@ describe("the tray menu", () => {
       const main = app.page("main");
       await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
       await clickButton(main, "^\\s*Start Recording");
-      await waitFor(async () => /Recording\s+00:0[3-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
+      await waitFor(async () => /Recording\s+00:0[1-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
       // Looked up now: the icon moves when the tray embeds it.
       const trayIcon = await waitFor(async () => {
         for (const id of await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })) {

@@ -20,6 +20,12 @@ class Shell {
   // The same with a payload already serialised as JSON text (large payloads
   // such as capture frames are built without a JSON library).
   virtual void emitEventJson(std::string_view event, const std::string& payloadJson) = 0;
+  // The same for a stream of events where only the newest matters (capture
+  // frames). `consumed` runs on the UI thread once every listening page has
+  // handed the event to its listeners, or has stopped answering; a sender that
+  // waits for it never piles events up in a busy page. UI thread only.
+  virtual void emitPacedEventJson(std::string_view event, const std::string& payloadJson,
+                                  std::function<void()> consumed) = 0;
   // True when some window listens for `event`. Any thread.
   virtual bool hasListeners(std::string_view event) const = 0;
 };

@@ -64,6 +64,30 @@ describe("native capture in the app", () => {
     await app.page("main").call("window.__stopFrames(); return true;");
   });
 
+  test("a page too busy to keep up gets the newest frames, not a queue of old ones", async () => {
+    const [screen] = await app.invoke("main", "list_capture_sources", { kind: "screen" });
+    await app.page("main").call(`
+      window.__frames = 0;
+      window.__stopFrames = window.__KAVIO_BRIDGE__.listen("mirelo://capture-frame", () => {
+        window.__frames += 1;
+        const until = performance.now() + 250; // far slower than the capture's 30 frames a second
+        while (performance.now() < until) {}
+      });
+      return true;`);
+    assert.equal(await app.invoke("main", "start_native_capture", { sourceId: screen.id }), null);
+    await waitFor(() => app.page("main").evaluate("window.__frames >= 8"), { what: "frames to the slow page" });
+    // Counted from the moment the page asks for the stop: frames queued in the
+    // page would all still run, each taking its quarter second.
+    const late = await app.page("main").call(`
+      const atStop = window.__frames;
+      await window.__KAVIO_BRIDGE__.invoke("stop_native_capture");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      window.__stopFrames();
+      return window.__frames - atStop;`);
+    // Two frames on their way plus the newest one waiting at the host, at most.
+    assert.ok(late <= 3, `${late} frames arrived after the capture stopped`);
+  });
+
   test("a source that names nothing gives a running worker and no frames", async () => {
     await app.page("main").call(`
       window.__frames = [];

@@ -16,6 +16,15 @@ const hostReady = new Promise((resolve) => {
       const payload = payloadJson === "" ? null : JSON.parse(payloadJson);
       deliver(event, payload);
     });
+    // The host sends the next event of a paced stream only after this answer,
+    // so a busy page gets the newest frame instead of a queue of stale ones.
+    host.pacedEventArrived.connect((event, payloadJson, deliveryId) => {
+      try {
+        deliver(event, JSON.parse(payloadJson));
+      } finally {
+        host.pacedEventDone(deliveryId);
+      }
+    });
     resolve(host);
   });
 });

@@ -2,8 +2,13 @@
 
 namespace kavio::shell {
 
-BridgeObject::BridgeObject(QString label, InvocationRouter router, QObject* parent)
-    : QObject(parent), label_(std::move(label)), router_(std::move(router)) {}
+BridgeObject::BridgeObject(QString label, InvocationRouter router, PacedEventDone pacedDone, QObject* parent)
+    : QObject(parent), label_(std::move(label)), router_(std::move(router)), pacedDone_(std::move(pacedDone)) {}
+
+void BridgeObject::pacedEventDone(double deliveryId) {
+  // Ids cross the channel as JavaScript numbers; anything else is not one of ours.
+  if (deliveryId >= 0 && deliveryId == double(quint64(deliveryId)) && pacedDone_) pacedDone_(label_, quint64(deliveryId));
+}
 
 QString BridgeObject::invoke(const QString& command, const QString& argumentsJson) {
   Json arguments = Json::parse(argumentsJson.toStdString(), nullptr, /*allow_exceptions=*/false);

@@ -12,23 +12,29 @@ namespace kavio::shell {
 
 // Answers one invocation from a page; knows which window asked.
 using InvocationRouter = std::function<Result<Json>(const QString& callerLabel, const QString& command, const Json& args)>;
+// Told when this window's page has taken a paced event (see EventHub::emitPaced).
+using PacedEventDone = std::function<void(const QString& label, quint64 deliveryId)>;
 
 class BridgeObject : public QObject {
   Q_OBJECT
  public:
-  BridgeObject(QString label, InvocationRouter router, QObject* parent);
+  BridgeObject(QString label, InvocationRouter router, PacedEventDone pacedDone, QObject* parent);
 
   const QString& label() const { return label_; }
 
   // Returns {"ok": result} or {"error": text}; the page's promise settles on it.
   Q_INVOKABLE QString invoke(const QString& command, const QString& argumentsJson);
+  // The page has handed the paced event `deliveryId` to its listeners.
+  Q_INVOKABLE void pacedEventDone(double deliveryId);
 
  signals:
   void eventArrived(const QString& event, const QString& payloadJson);
+  void pacedEventArrived(const QString& event, const QString& payloadJson, double deliveryId);
 
  private:
   QString label_;
   InvocationRouter router_;
+  PacedEventDone pacedDone_;
 };
 
 }  // namespace kavio::shell

@@ -14,7 +14,9 @@ inline constexpr char kCaptureFrameEvent[] = "mirelo://capture-frame";
 
 // Keeps only the newest frame not yet handed to the pages: a slow page gets
 // the latest picture, never a backlog. At most one delivery task waits on the
-// UI thread at any time.
+// UI thread, and at most two frames are on their way to the pages: the next
+// goes once they have taken one, so frames cannot queue inside a busy page.
+// Two rather than one keeps the stream at full rate while an answer travels.
 class LatestFrameRelay final : public capture::FrameSink, public std::enable_shared_from_this<LatestFrameRelay> {
  public:
   explicit LatestFrameRelay(Shell& shell) : shell_(shell) {}
@@ -47,15 +49,31 @@ class LatestFrameRelay final : public capture::FrameSink, public std::enable_sha
     {
       std::lock_guard lock(mutex_);
       deliveryScheduled_ = false;
+      if (framesInFlight_ >= kMaxFramesInFlight) return;  // the newest frame waits in latest_
       payload.swap(latest_);
+      if (payload) ++framesInFlight_;
     }
-    if (payload) shell_.emitEventJson(kCaptureFrameEvent, *payload);
+    if (!payload) return;
+    shell_.emitPacedEventJson(kCaptureFrameEvent, *payload, [weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->frameTaken();
+    });
+  }
+
+  // UI thread.
+  void frameTaken() {
+    {
+      std::lock_guard lock(mutex_);
+      --framesInFlight_;
+    }
+    deliverLatest();
   }
 
   Shell& shell_;
   std::mutex mutex_;
   std::optional<std::string> latest_;
   bool deliveryScheduled_ = false;
+  int framesInFlight_ = 0;
+  static constexpr int kMaxFramesInFlight = 2;
   bool closed_ = false;
 };
 

@@ -4,6 +4,7 @@
 // the capture frames reach every listening window, the sender included.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -23,14 +24,29 @@ class EventHub {
   void forgetListeners(const QString& label);
 
   void emitToListeners(const QString& event, const QString& payloadJson);
+  // Delivers to every listener and runs `consumed` once each of their pages
+  // has taken the event, or after kPacedDeliveryTimeoutMs for a page that
+  // stopped answering (reloading, hung). At once when nobody listens.
+  void emitPaced(const QString& event, const QString& payloadJson, std::function<void()> consumed);
+  void pacedEventDone(const QString& label, quint64 deliveryId);
   void emitTo(const QString& label, const QString& event, const QString& payloadJson);
   // For host-to-window messages the page did not subscribe to (tray clicks, hotkeys).
   void sendDirect(const QString& label, const QString& event, const QString& payloadJson);
 
   bool hasListeners(const std::string& event) const;
 
+  static constexpr int kPacedDeliveryTimeoutMs = 1000;
+
  private:
+  struct PacedDelivery {
+    std::set<QString> waitingFor;
+    std::function<void()> consumed;
+  };
+  void settlePaced(quint64 deliveryId);
+
   std::map<QString, BridgeObject*> bridges_;
+  std::map<quint64, PacedDelivery> paced_;  // UI thread only
+  quint64 nextDeliveryId_ = 1;
   mutable std::mutex listenersMutex_;  // guards listeners_: hasListeners is read from capture workers
   std::map<QString, std::set<QString>> listeners_;  // label -> events
 };

@@ -110,8 +110,10 @@ Status QtShell::start(CaptureCommands& capture) {
   auto router = [this](const QString& caller, const QString& command, const Json& args) {
     return route(caller, command, args);
   };
+  auto pacedDone = [this](const QString& label, quint64 deliveryId) { events_.pacedEventDone(label, deliveryId); };
   for (const config::WindowConfig& windowConfig : config::kWindows) {
-    auto* window = new WebWindow(windowConfig, profile_, startUrl(), channelScript + "\n" + bridgeScript, router);
+    auto* window =
+        new WebWindow(windowConfig, profile_, startUrl(), channelScript + "\n" + bridgeScript, router, pacedDone);
     connect(window, &WebWindow::pageReloaded, this, [this](const QString& label) { events_.forgetListeners(label); });
     events_.addWindow(window->label(), window->bridge());
     windows_[window->label()] = window;
@@ -133,6 +135,12 @@ void QtShell::emitEvent(std::string_view event, const nlohmann::json& payload) {
 
 void QtShell::emitEventJson(std::string_view event, const std::string& payloadJson) {
   events_.emitToListeners(QString::fromUtf8(event.data(), qsizetype(event.size())), QString::fromStdString(payloadJson));
+}
+
+void QtShell::emitPacedEventJson(std::string_view event, const std::string& payloadJson,
+                                 std::function<void()> consumed) {
+  events_.emitPaced(QString::fromUtf8(event.data(), qsizetype(event.size())), QString::fromStdString(payloadJson),
+                    std::move(consumed));
 }
 
 bool QtShell::hasListeners(std::string_view event) const { return events_.hasListeners(std::string(event)); }

@@ -38,6 +38,8 @@ class QtShell final : public QObject, public Shell, public HostServices {
   void dispatch(std::function<void()> task) override;
   void emitEvent(std::string_view event, const nlohmann::json& payload) override;
   void emitEventJson(std::string_view event, const std::string& payloadJson) override;
+  void emitPacedEventJson(std::string_view event, const std::string& payloadJson,
+                          std::function<void()> consumed) override;
   bool hasListeners(std::string_view event) const override;
 
   // HostServices

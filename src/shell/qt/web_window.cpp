@@ -47,7 +47,7 @@ void AppPage::onPermissionRequested(const QUrl& origin, Feature feature) {
 }
 
 WebWindow::WebWindow(const config::WindowConfig& config, QWebEngineProfile* profile, const QUrl& startUrl,
-                     const QString& bridgeScript, InvocationRouter router)
+                     const QString& bridgeScript, InvocationRouter router, PacedEventDone pacedDone)
     : config_(config) {
   const QString label = QString::fromUtf8(config.label.data(), qsizetype(config.label.size()));
   setObjectName(label);
@@ -71,7 +71,7 @@ WebWindow::WebWindow(const config::WindowConfig& config, QWebEngineProfile* prof
   page_ = new AppPage(profile, origin, this);
   if (config.transparent) page_->setBackgroundColor(Qt::transparent);
 
-  bridge_ = new BridgeObject(label, std::move(router), this);
+  bridge_ = new BridgeObject(label, std::move(router), std::move(pacedDone), this);
   channel_ = new QWebChannel(this);
   channel_->registerObject(QStringLiteral("kavioHost"), bridge_);
   page_->setWebChannel(channel_);

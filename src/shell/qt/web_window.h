@@ -39,7 +39,7 @@ class WebWindow : public QWebEngineView {
   // `bridgeScript` is the injected bridge (qwebchannel.js + bridge.js); the
   // window's label is prepended here.
   WebWindow(const config::WindowConfig& config, QWebEngineProfile* profile, const QUrl& startUrl,
-            const QString& bridgeScript, InvocationRouter router);
+            const QString& bridgeScript, InvocationRouter router, PacedEventDone pacedDone);
   ~WebWindow() override;
 
   const QString& label() const { return bridge_->label(); }

@@ -91,11 +91,30 @@ describe("screens and navigation", () => {
     expect(document.querySelector(".window-chrome-actions")).toBeNull();
   });
 
-  it("Open in Studio from the library opens the Studio", async () => {
+  it("Open in Studio from the library opens the Studio on that recording", async () => {
     controller.view = { ...controller.view, recordings: recordings() };
     renderApp();
     await navTo(/^Recordings/);
     await userEvent.click(screen.getByRole("button", { name: "Open in Studio" }));
+    await screen.findByRole("heading", { name: "Recording a" });
+    expect(screen.queryByText("Add a video to get started")).toBeNull();
+  });
+
+  it.each([
+    ["the header navigation", () => navTo("Studio")],
+    [
+      "the about page",
+      async () => {
+        await navTo("About");
+        await userEvent.click(screen.getByRole("button", { name: "Open Studio" }));
+      },
+    ],
+  ])("the Studio reached from %s is empty even with a recording selected in the library", async (_from, reachStudio) => {
+    controller.view = { ...controller.view, recordings: recordings() };
+    renderApp();
+    await navTo(/^Recordings/);
+    await reachStudio();
+    screen.getByRole("heading", { name: "Untitled project" });
     screen.getByText("Add a video to get started");
   });
 

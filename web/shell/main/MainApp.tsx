@@ -8,7 +8,7 @@ import { messageForError } from "../../recorder/controller/types";
 import { useRecordingController } from "../../recorder/controller/useRecordingController";
 import { HomeRecorderPage } from "../../recorder/page/HomeRecorderPage";
 import { usePreferencesStore } from "../../recorder/preferences/usePreferencesStore";
-import { EmptyStudio } from "../../studio/ui/EmptyStudio";
+import { StudioScreen } from "../../studio/ui/editor/StudioScreen";
 import { useMainTheme } from "../MainTheme";
 import { nextChapterLabel, switchViewWithChapter } from "../protocol/handlers";
 import { buildRecordingStatus, statusSource } from "../protocol/status";
@@ -89,6 +89,11 @@ export function MainApp() {
   const openStudio = (id: string | null) => setSelection({ screen: "studio", selectedId: id });
   const recordingIds = controller.recordings.map((recording) => recording.id);
   const navigate = (screen: MainScreen) => setSelection((current) => navigateTo(current, screen, busy, recordingIds));
+  const showExported = (recording: SavedRecording) => {
+    // The list may lag behind the new file; the library shows it once it is there.
+    const show = () => setSelection({ screen: "recordings", selectedId: recording.id });
+    controller.reloadRecordings().then(show, show);
+  };
   const select = (id: string) => setSelection((current) => ({ ...current, selectedId: id }));
   const deleteRecording = (id: string) => {
     void controller.deleteRecording(id);
@@ -170,7 +175,16 @@ export function MainApp() {
                 onSelectNativeSource={setSelectedSourceId}
               />
             )}
-            {screen === "studio" && <EmptyStudio onBackToLibrary={() => navigate("recordings")} onRecord={goToRecord} />}
+            {screen === "studio" && (
+              <StudioScreen
+                recordings={controller.recordings}
+                selectedId={selection.selectedId}
+                saveFolder={preferences.saveFolder}
+                onBackToLibrary={() => navigate("recordings")}
+                onRecord={goToRecord}
+                onExported={showExported}
+              />
+            )}
             {screen === "recordings" && (
               <LibraryPage
                 recordings={controller.recordings}

@@ -1,0 +1,124 @@
+// The Studio in the real app: a recording opened from the library, edited,
+// and found again as it was left after the app has been quit and restarted.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { RunningApp, makeHome } from "./support/app.mjs";
+import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
+
+function makeWebm(seconds) {
+  const file = join(mkdtempSync(join(tmpdir(), "kavio-fixture-")), "fixture.webm");
+  execFileSync("ffmpeg", ["-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=25", "-t", String(seconds),
+    "-c:v", "libvpx", "-b:v", "300k", "-g", "25", "-f", "webm", file]);
+  return readFileSync(file);
+}
+
+// A finished recording in the library, saved through the host's binary path.
+const saveInPage = `
+  const bridge = window.__KAVIO_BRIDGE__;
+  const bytes = Uint8Array.from(atob(args.base64), (c) => c.charCodeAt(0));
+  const ticket = await bridge.invoke("begin_recording_upload", { folder: args.folder });
+  const response = await fetch(ticket.endpoint + "?offset=0", { method: "POST",
+    headers: { "X-Kavio-Secret": ticket.secret, "Content-Type": "application/octet-stream" }, body: bytes });
+  if (!response.ok) throw new Error("upload refused: " + response.status);
+  return bridge.invoke("finish_recording_upload", { uploadId: ticket.upload_id, folder: args.folder, id: "take-1",
+    name: "Product demo", duration: "00:06", sizeMb: "0.3", date: new Date().toISOString(),
+    chapters: [{ id: "c1", label: "Intro", time: 1000, timestamp: "00:01" }] });`;
+
+const pageText = (page) => page.evaluate("document.body.innerText");
+
+async function clickButton(page, pattern, within = "document") {
+  const clicked = await page.call(`
+    const pattern = new RegExp(args.pattern);
+    const button = [...${within}.querySelectorAll("button")].find((b) => pattern.test((b.getAttribute("aria-label") ?? b.textContent).trim()));
+    if (!button || button.disabled) return false;
+    button.click();
+    return true;`, { pattern });
+  assert.ok(clicked, `a button matching ${pattern}`);
+}
+
+async function openInStudio(app) {
+  const main = app.page("main");
+  await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+  await clickButton(main, "^Recordings");
+  await waitFor(async () => (await pageText(main)).includes("Product demo"), { what: "the recording in the library" });
+  await clickButton(main, "^Open in Studio$");
+  await waitFor(() => main.evaluate(`!!document.querySelector('nav[aria-label="Studio tools"], [aria-label="Studio tools"]')`),
+    { what: "the editor" });
+}
+
+const toolRail = `document.querySelector('[aria-label="Studio tools"]')`;
+
+describe("the Studio", () => {
+  test("keeps a project's edits across a restart of the app", async () => {
+    const display = await VirtualDisplay.start({ windowManager: true });
+    const home = makeHome();
+    const folder = join(home.home, "Videos", "Mirelo");
+    try {
+      let app = await RunningApp.start(display, { home });
+      try {
+        const main = app.page("main");
+        await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+        await main.call(saveInPage, { base64: makeWebm(6).toString("base64"), folder });
+        // The library lists what the host's index holds when the page starts.
+        await main.call("location.reload(); return true;").catch(() => {});
+        await app.connect();
+        await openInStudio(app);
+        const editor = app.page("main");
+
+        // A new project starts with the recording's chapters.
+        await clickButton(editor, "^Chapters$", toolRail);
+        await waitFor(async () => (await editor.evaluate(`[...document.querySelectorAll("input")].map((i) => i.value).join("|")`)).includes("Intro"),
+          { what: "the recording's chapter" });
+
+        await clickButton(editor, "^Effects$", toolRail);
+        await clickButton(editor, "^Mono$");
+        await clickButton(editor, "^Text$", toolRail);
+        await clickButton(editor, "Add text at playhead");
+        // Typed into the layer's content field with the real keyboard.
+        const field = await waitFor(() => editor.call(`
+          const input = [...document.querySelectorAll("input[type=text], input:not([type])")].find((i) => i.value === "Your title");
+          if (!input) return null;
+          input.focus();
+          input.select();
+          return true;`), { what: "the text layer's field" });
+        assert.ok(field);
+        const [mainWindow] = (await display.x("xdotool", ["search", "--name", "^Kavio$"])).split("\n").filter(Boolean);
+        await display.x("xdotool", ["windowactivate", "--sync", mainWindow]);
+        await display.x("xdotool", ["type", "--delay", "40", "Launch day"]);
+        await waitFor(() => editor.evaluate(`[...document.querySelectorAll("input")].some((i) => i.value === "Launch day")`),
+          { what: "the typed title" });
+        // Saved a moment after the last edit; quit only once nothing is pending.
+        await sleep(400);
+        await waitFor(async () => !(await pageText(editor)).includes("Saving…"), { what: "the save" });
+        await sleep(500);
+        await app.invoke("main", "quit_app").catch(() => {});
+        assert.equal((await app.exited).code, 0);
+      } finally {
+        await app.stop();
+      }
+
+      app = await RunningApp.start(display, { home });
+      try {
+        await openInStudio(app);
+        const editor = app.page("main");
+        await clickButton(editor, "^Text$", toolRail);
+        await waitFor(() => editor.evaluate(`[...document.querySelectorAll("input")].some((i) => i.value === "Launch day")`),
+          { what: "the text layer after the restart" });
+        await clickButton(editor, "^Effects$", toolRail);
+        const mono = await editor.evaluate(`[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Mono").getAttribute("aria-pressed")`);
+        assert.equal(mono, "true");
+        await clickButton(editor, "^Chapters$", toolRail);
+        const chapters = await editor.evaluate(`[...document.querySelectorAll("input")].map((i) => i.value).filter((v) => v === "Intro").length`);
+        assert.equal(chapters, 1);
+      } finally {
+        await app.stop();
+      }
+    } finally {
+      await display.stop();
+    }
+  });
+});

@@ -1,0 +1,141 @@
+import { useCallback, useMemo, useState } from "react";
+import type { SavedRecording } from "../../../shell/recordings";
+import { parseClock } from "../../model/clock";
+import { DEFAULT_TRANSFORM } from "../../model/defaults";
+import { useStudioMediaFiles } from "../../state/useStudioMediaFiles";
+import { useStudioProject } from "../../state/useStudioProject";
+import type { StudioPanelContext } from "../panels/panelContext";
+import type { KeyActionTarget } from "./keyActions";
+import { PreviewColumn, type PreviewPlayback } from "./PreviewColumn";
+import { RecordingPreview } from "./RecordingPreview";
+import type { SelectedOverlay } from "./studioKeyboard";
+import { StudioHeaderActions } from "./StudioHeaderActions";
+import { StudioLoadingView } from "./StudioLoadingView";
+import { StudioWorkspace } from "./StudioWorkspace";
+import { useEditedPlayback } from "./useEditedPlayback";
+import { useStudioKeyboard } from "./useStudioKeyboard";
+import { useStudioLayoutState } from "./useStudioLayoutState";
+
+interface StudioEditorPageProps {
+  readonly recording: SavedRecording;
+  readonly onBackToLibrary: () => void;
+}
+
+/**
+ * The editor for one recording. Its state starts fresh for every recording;
+ * the screen keys it by recording id.
+ */
+export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPageProps) {
+  // D: the listed duration until the video reports its exact one.
+  const [sourceDuration, setSourceDuration] = useState(() => parseClock(recording.duration) ?? 0);
+  const controller = useStudioProject(recording, sourceDuration);
+  const { project, ensureSegmentsForDuration } = controller;
+  const layout = useStudioLayoutState();
+  const [video, setVideo] = useState<HTMLVideoElement | null>(null);
+  const [selectedOverlay, setSelectedOverlay] = useState<SelectedOverlay | null>(null);
+  const mediaFiles = useStudioMediaFiles(recording.id, project?.mediaAssets.length ?? 0);
+
+  const transform = project?.transform ?? DEFAULT_TRANSFORM;
+  const playback = useEditedPlayback({
+    video,
+    segments: project?.segments ?? [],
+    sourceDuration,
+    volume: project?.volume ?? 1,
+    muted: project?.muted ?? false,
+    speed: transform.speed,
+    enabled: project !== null,
+  });
+
+  const onDuration = useCallback(
+    (duration: number) => {
+      setSourceDuration(duration);
+      ensureSegmentsForDuration(duration);
+    },
+    [ensureSegmentsForDuration],
+  );
+
+  const keyTarget: KeyActionTarget | null = project
+    ? {
+        controller,
+        selectedOverlay,
+        setSelectedOverlay,
+        togglePlay: playback.togglePlay,
+        playheadSource: playback.currentSourceTime,
+      }
+    : null;
+  useStudioKeyboard(keyTarget);
+
+  const { isPlaying, seekToSourceTime, seekToEditedTime, currentSourceTime } = playback;
+  const context = useMemo<StudioPanelContext>(
+    () => ({
+      controller,
+      recording: { id: recording.id, name: recording.name, url: recording.url },
+      sourceDuration,
+      playheadSource: currentSourceTime,
+      seekSource: (t) => seekToSourceTime(t, isPlaying),
+      mediaUrls: mediaFiles.urls,
+      videoElement: video,
+      onOpenLibrary: onBackToLibrary,
+    }),
+    [
+      controller,
+      recording.id,
+      recording.name,
+      recording.url,
+      sourceDuration,
+      currentSourceTime,
+      seekToSourceTime,
+      isPlaying,
+      mediaFiles.urls,
+      video,
+      onBackToLibrary,
+    ],
+  );
+
+  if (!project) return <StudioLoadingView />;
+
+  const previewPlayback: PreviewPlayback = {
+    editedTime: playback.editedTime,
+    editedDuration: playback.editedDuration,
+    sourceDuration,
+    isPlaying,
+    onSeek: (editedTime) => seekToEditedTime(editedTime, isPlaying),
+    onTogglePlay: playback.togglePlay,
+    onAspectRatio: (aspectRatio) => controller.setTransform({ aspectRatio }),
+  };
+
+  return (
+    <>
+      <StudioHeaderActions
+        isSaving={controller.isSaving}
+        helpOpen={layout.helpOpen}
+        onToggleHelp={layout.toggleHelp}
+        // Exporting is not wired into the editor yet; a live button that does nothing would mislead.
+        exportDisabled
+      />
+      <StudioWorkspace
+        layout={layout}
+        context={context}
+        empty={false}
+        footerName={recording.name}
+        aspectRatio={transform.aspectRatio}
+        preview={
+          <PreviewColumn
+            name={recording.name}
+            aspectRatio={transform.aspectRatio}
+            layout={layout}
+            playback={previewPlayback}
+          >
+            <RecordingPreview
+              url={recording.url}
+              aspectRatio={transform.aspectRatio}
+              showSafeZones={layout.safeZones}
+              onVideo={setVideo}
+              onDuration={onDuration}
+            />
+          </PreviewColumn>
+        }
+      />
+    </>
+  );
+}

@@ -1,0 +1,43 @@
+import { makeSegment } from "../../model/testing/fixtures";
+import { guardStep, playStart, seekTarget } from "./playbackRules";
+
+const A = makeSegment(0, 5);
+const B = makeSegment(8, 10);
+
+describe("guardStep", () => {
+  it.each([
+    ["inside A keeps playing", [A, B], 3, { action: "continue" }],
+    ["near A's end jumps to B", [A, B], 4.97, { action: "jump", to: 8 }],
+    ["near B's end, the last segment, pauses", [A, B], 9.97, { action: "pause" }],
+    ["in the cut between them jumps to B", [A, B], 6, { action: "jump", to: 8 }],
+    ["after every segment pauses", [A, B], 10.5, { action: "pause" }],
+    ["reordered B then A: B's end goes back to A", [B, A], 9.97, { action: "jump", to: 0 }],
+    ["reordered B then A: A's end stops", [B, A], 4.97, { action: "pause" }],
+    ["no segments pause", [], 1, { action: "pause" }],
+  ])("%s", (_name, segments, t, expected) => {
+    expect(guardStep(segments, t)).toEqual(expected);
+  });
+});
+
+describe("seekTarget", () => {
+  it.each([
+    ["a time inside a segment stays", [A, B], 9, 10, 9],
+    ["a time in a cut goes into the first segment in list order", [A, B], 6, 10, 5],
+    ["a time in a cut with B listed first goes into B", [B, A], 6, 10, 8],
+    ["a time past the recording is clamped to it first", [A, B], 99, 10, 10],
+    ["a negative time starts at zero", [A, B], -3, 10, 0],
+    ["no segments give zero", [], 4, 10, 0],
+  ])("%s", (_name, segments, t, duration, expected) => {
+    expect(seekTarget(segments, t, duration)).toBe(expected);
+  });
+});
+
+describe("playStart", () => {
+  it.each([
+    ["inside a segment plays from there", [A, B], 2, 2],
+    ["at a segment's end replays it", [A, B], 9.96, 8],
+    ["in no segment starts at the first one", [B, A], 6, 8],
+  ])("%s", (_name, segments, t, expected) => {
+    expect(playStart(segments, t)).toBe(expected);
+  });
+});

@@ -53,7 +53,7 @@ async function openInStudio(app) {
 const toolRail = `document.querySelector('[aria-label="Studio tools"]')`;
 
 describe("the Studio", () => {
-  test("keeps a project's edits across a restart of the app", async () => {
+  test("keeps a project's edits, timeline cut included, across a restart of the app", async () => {
     const display = await VirtualDisplay.start({ windowManager: true });
     const home = makeHome();
     const folder = join(home.home, "Videos", "Mirelo");
@@ -91,6 +91,12 @@ describe("the Studio", () => {
         await display.x("xdotool", ["type", "--delay", "40", "Launch day"]);
         await waitFor(() => editor.evaluate(`[...document.querySelectorAll("input")].some((i) => i.value === "Launch day")`),
           { what: "the typed title" });
+        // Cut the recording at 5 s from the timeline.
+        await clickButton(editor, "^Skip forward 5 seconds$");
+        await waitFor(async () => (await pageText(editor)).includes("00:05 / 00:06"), { what: "the playhead at 5 s" });
+        await clickButton(editor, "^Split$");
+        await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 2`), { what: "two sections" });
+
         // Saved a moment after the last edit; quit only once nothing is pending.
         await sleep(400);
         await waitFor(async () => !(await pageText(editor)).includes("Saving…"), { what: "the save" });
@@ -111,6 +117,8 @@ describe("the Studio", () => {
         await clickButton(editor, "^Effects$", toolRail);
         const mono = await editor.evaluate(`[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Mono").getAttribute("aria-pressed")`);
         assert.equal(mono, "true");
+        const sections = await editor.evaluate(`[...document.querySelectorAll("[data-segment-block]")].map((b) => b.getAttribute("aria-label"))`);
+        assert.deepEqual(sections, ["1. Product demo", "2. Product demo"]);
         await clickButton(editor, "^Chapters$", toolRail);
         const chapters = await editor.evaluate(`[...document.querySelectorAll("input")].map((i) => i.value).filter((v) => v === "Intro").length`);
         assert.equal(chapters, 1);

@@ -1,6 +1,7 @@
 import { useMemo } from "react";
 import type { StudioPanelContext } from "../panels/panelContext";
 import { studioText } from "../text/studioText";
+import { EmptyTimelineDock } from "../timeline/EmptyTimelineDock";
 import { EmptyPreview } from "./EmptyPreview";
 import { PreviewColumn } from "./PreviewColumn";
 import { StudioHeaderActions } from "./StudioHeaderActions";
@@ -43,6 +44,7 @@ export function EmptyStudioPage({ onBackToLibrary, onRecord }: EmptyStudioPagePr
         empty
         footerName={studioText("studioSavedLocally")}
         aspectRatio="16:9"
+        timeline={<EmptyTimelineDock />}
         preview={
           <PreviewColumn name={studioText("studioEmptyProjectName")} aspectRatio="16:9" layout={layout} playback={null}>
             <EmptyPreview onOpenLibrary={onBackToLibrary} onRecord={onRecord} />

@@ -5,9 +5,11 @@ import { DEFAULT_TRANSFORM } from "../../model/defaults";
 import { useStudioMediaFiles } from "../../state/useStudioMediaFiles";
 import { useStudioProject } from "../../state/useStudioProject";
 import type { StudioPanelContext } from "../panels/panelContext";
+import { PreviewStage } from "../preview/PreviewStage";
+import { useWaveformPeaks } from "../preview/useWaveformPeaks";
+import { TimelineDock } from "../timeline/TimelineDock";
 import type { KeyActionTarget } from "./keyActions";
 import { PreviewColumn, type PreviewPlayback } from "./PreviewColumn";
-import { RecordingPreview } from "./RecordingPreview";
 import type { SelectedOverlay } from "./studioKeyboard";
 import { StudioHeaderActions } from "./StudioHeaderActions";
 import { StudioLoadingView } from "./StudioLoadingView";
@@ -34,6 +36,7 @@ export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPag
   const [video, setVideo] = useState<HTMLVideoElement | null>(null);
   const [selectedOverlay, setSelectedOverlay] = useState<SelectedOverlay | null>(null);
   const mediaFiles = useStudioMediaFiles(recording.id, project?.mediaAssets.length ?? 0);
+  const waveform = useWaveformPeaks(recording.url, recording.blob);
 
   const transform = project?.transform ?? DEFAULT_TRANSFORM;
   const playback = useEditedPlayback({
@@ -119,6 +122,18 @@ export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPag
         empty={false}
         footerName={recording.name}
         aspectRatio={transform.aspectRatio}
+        timeline={
+          <TimelineDock
+            controller={controller}
+            playback={playback}
+            recordingName={recording.name}
+            sourceDuration={sourceDuration}
+            selectedOverlay={selectedOverlay}
+            setSelectedOverlay={setSelectedOverlay}
+            peaks={waveform.peaks}
+            peaksLoading={waveform.loading}
+          />
+        }
         preview={
           <PreviewColumn
             name={recording.name}
@@ -126,12 +141,20 @@ export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPag
             layout={layout}
             playback={previewPlayback}
           >
-            <RecordingPreview
+            <PreviewStage
               url={recording.url}
-              aspectRatio={transform.aspectRatio}
+              project={project}
+              mediaUrls={mediaFiles.urls}
+              sourceTime={playback.sourceTime}
+              sourceDuration={sourceDuration}
+              selectedOverlay={selectedOverlay}
               showSafeZones={layout.safeZones}
+              waveform={waveform}
               onVideo={setVideo}
-              onDuration={onDuration}
+              onLoadedMetadata={onDuration}
+              onSelectOverlay={setSelectedOverlay}
+              onMoveOverlay={(kind, id, x, y) => controller.updateOverlayPosition(kind, id, { x, y }, { history: "ignore" })}
+              onDragComplete={controller.finalizeOverlayEdit}
             />
           </PreviewColumn>
         }

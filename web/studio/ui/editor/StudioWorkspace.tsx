@@ -21,6 +21,8 @@ interface StudioWorkspaceProps {
   readonly aspectRatio: AspectRatio;
   /** The preview column between the side panel and the inspector. */
   readonly preview: ReactNode;
+  /** The timeline dock: a full-width row under the panels; on narrow windows above the tool strip. */
+  readonly timeline?: ReactNode;
 }
 
 /**
@@ -28,7 +30,15 @@ interface StudioWorkspaceProps {
  * and footer. On narrow windows the side panel and the inspector leave the
  * row and open as bottom sheets instead.
  */
-export function StudioWorkspace({ layout, context, empty, footerName, aspectRatio, preview }: StudioWorkspaceProps) {
+export function StudioWorkspace({
+  layout,
+  context,
+  empty,
+  footerName,
+  aspectRatio,
+  preview,
+  timeline,
+}: StudioWorkspaceProps) {
   const toolPanel = (
     <ToolPanel
       tool={layout.activeTool}
@@ -57,6 +67,8 @@ export function StudioWorkspace({ layout, context, empty, footerName, aspectRati
         {!layout.narrow && <aside className="studio-editor-side">{toolPanel}</aside>}
         {preview}
         {!layout.narrow && <aside className="studio-editor-inspector">{inspector}</aside>}
+        {/* One place in the tree for both layouts, so crossing the narrow width keeps the dock's state. */}
+        {timeline}
       </div>
       <StudioFooter name={footerName} aspectRatio={aspectRatio} />
       {layout.narrow && layout.openSheet === "tools" && (

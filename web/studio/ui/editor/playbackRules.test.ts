@@ -8,6 +8,8 @@ describe("guardStep", () => {
   it.each([
     ["inside A keeps playing", [A, B], 3, { action: "continue" }],
     ["near A's end jumps to B", [A, B], 4.97, { action: "jump", to: 8 }],
+    ["just before the 0.04 s lead keeps playing", [A, B], 4.95, { action: "continue" }],
+    ["at the 0.04 s lead jumps", [A, B], 4.96, { action: "jump", to: 8 }],
     ["near B's end, the last segment, pauses", [A, B], 9.97, { action: "pause" }],
     ["in the cut between them jumps to B", [A, B], 6, { action: "jump", to: 8 }],
     ["after every segment pauses", [A, B], 10.5, { action: "pause" }],
@@ -36,6 +38,8 @@ describe("playStart", () => {
   it.each([
     ["inside a segment plays from there", [A, B], 2, 2],
     ["at a segment's end replays it", [A, B], 9.96, 8],
+    ["within 0.05 s of a segment's end replays it", [A, B], 9.951, 8],
+    ["further than 0.05 s from the end plays on", [A, B], 9.94, 9.94],
     ["in no segment starts at the first one", [B, A], 6, 8],
   ])("%s", (_name, segments, t, expected) => {
     expect(playStart(segments, t)).toBe(expected);

@@ -27,13 +27,40 @@ function fakeVideo({ refusePlay = false } = {}) {
   return video;
 }
 
+interface ChangingInputs {
+  readonly segments: readonly Segment[];
+  readonly enabled: boolean;
+  readonly volume: number;
+  readonly muted: boolean;
+}
+
 function renderPlayback(video: HTMLVideoElement, segments: readonly Segment[] = [A, B], enabled = true) {
   return renderHook(
-    (props: { segments: readonly Segment[]; enabled: boolean }) =>
-      useEditedPlayback({ video, sourceDuration: 10, volume: 1.6, muted: false, speed: 1.5, ...props }),
-    { initialProps: { segments, enabled } },
+    (props: ChangingInputs) => useEditedPlayback({ video, sourceDuration: 10, speed: 1.5, ...props }),
+    { initialProps: { segments, enabled, volume: 1.6, muted: false } as ChangingInputs },
   );
 }
+
+/** Holds animation frames until the test runs them. */
+function manualFrames() {
+  const pending = new Map<number, FrameRequestCallback>();
+  let next = 1;
+  vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => {
+    pending.set(next, callback);
+    return next++;
+  });
+  vi.spyOn(window, "cancelAnimationFrame").mockImplementation((id) => void pending.delete(id));
+  return {
+    runOne() {
+      const [id, callback] = [...pending][0];
+      pending.delete(id);
+      callback(performance.now());
+    },
+    count: () => pending.size,
+  };
+}
+
+afterEach(() => vi.restoreAllMocks());
 
 describe("useEditedPlayback", () => {
   it("seeks in edited time onto the source time of the edit", () => {
@@ -59,10 +86,37 @@ describe("useEditedPlayback", () => {
     expect(result.current.isPlaying).toBe(false);
   });
 
+  it("restarts the last segment when play is pressed where it stopped", async () => {
+    const video = fakeVideo();
+    const { result } = renderPlayback(video);
+    await act(async () => result.current.seekToSourceTime(9.97, true));
+    act(() => void video.dispatchEvent(new Event("timeupdate")));
+    expect(result.current.isPlaying).toBe(false);
+
+    await act(async () => result.current.togglePlay());
+    expect(video.currentTime).toBe(8);
+    expect(result.current.isPlaying).toBe(true);
+  });
+
+  it("catches a cut on an animation frame between time updates, and only while playing", async () => {
+    const frames = manualFrames();
+    const video = fakeVideo();
+    const { result } = renderPlayback(video);
+    await act(async () => result.current.togglePlay());
+
+    video.currentTime = 4.97;
+    act(() => frames.runOne());
+    expect(video.currentTime).toBe(8);
+    expect(result.current.sourceTime).toBe(8);
+
+    act(() => result.current.pause());
+    expect(frames.count()).toBe(0);
+  });
+
   it("follows the latest segments in listeners registered before they changed", async () => {
     const video = fakeVideo();
     const { result, rerender } = renderPlayback(video);
-    rerender({ segments: [B, A], enabled: true });
+    rerender({ segments: [B, A], enabled: true, volume: 1.6, muted: false });
     await act(async () => result.current.togglePlay());
     expect(video.currentTime).toBe(0);
 
@@ -91,6 +145,26 @@ describe("useEditedPlayback", () => {
     renderPlayback(video);
     expect(video.volume).toBe(1);
     expect(video.playbackRate).toBe(1.5);
+  });
+
+  it.each([
+    ["a volume within range is used as it is", 0.4, false, 0.4],
+    ["muted is silent whatever the volume", 1.6, true, 0],
+    ["a negative volume is silent", -0.2, false, 0],
+  ])("sets the element's volume again when it changes: %s", (_name, volume, muted, expected) => {
+    const video = fakeVideo();
+    const { rerender } = renderPlayback(video);
+    rerender({ segments: [A, B], enabled: true, volume, muted });
+    expect(video.volume).toBe(expected);
+  });
+
+  it("reads the element's time and play state when it becomes enabled", async () => {
+    const video = fakeVideo();
+    const { result, rerender } = renderPlayback(video, [A, B], false);
+    video.currentTime = 3;
+    await video.play();
+    rerender({ segments: [A, B], enabled: true, volume: 1, muted: false });
+    expect(result.current).toMatchObject({ isPlaying: true, sourceTime: 3, editedTime: 3 });
   });
 
   it("does nothing while disabled", () => {

@@ -81,6 +81,8 @@ export function useEditedPlayback({
       setIsPlaying(false);
       cancelAnimationFrame(frame);
     };
+    // A paused element is left where it was put: play then starts from the first
+    // segment (playStart), which a jump to the next segment here would defeat.
     const onTimeUpdate = () => (active.paused ? setSourceTime(active.currentTime) : guard());
     const onSeeked = () => setSourceTime(active.currentTime);
     const onMetadata = () => {

@@ -1,0 +1,32 @@
+import { useEffect, useState } from "react";
+import type { MediaLayer } from "../../model/types";
+import { clipSeekTarget, type MediaSource } from "./overlayPlacement";
+
+interface MediaOverlayViewProps {
+  readonly layer: MediaLayer;
+  readonly source: MediaSource;
+  readonly sourceTime: number;
+}
+
+/**
+ * An imported picture or clip. Clips are never played: they are seeked to
+ * follow the recording, which keeps them in step with pausing, scrubbing and
+ * jumps over cuts at no extra cost.
+ */
+export function MediaOverlayView({ layer, source, sourceTime }: MediaOverlayViewProps) {
+  const [clip, setClip] = useState<HTMLVideoElement | null>(null);
+
+  useEffect(() => {
+    if (!clip) return;
+    const target = clipSeekTarget(layer, sourceTime, clip.currentTime);
+    if (target !== null) clip.currentTime = target;
+  }, [clip, layer, sourceTime]);
+
+  const style = { opacity: layer.opacity / 100 };
+  if (source.type === "image") {
+    return <img className="studio-media-overlay" src={source.url} alt="" draggable={false} style={style} />;
+  }
+  return (
+    <video ref={setClip} className="studio-media-overlay" src={source.url} muted playsInline preload="auto" style={style} />
+  );
+}

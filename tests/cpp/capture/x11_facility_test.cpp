@@ -144,9 +144,13 @@ TEST_F(X11Facility, ListsApplicationWindowsByTheirRules) {
   TestWindow browser(display, {.title = "Mozilla Firefox", .className = "Firefox", .x = 360, .y = 300});
   TestWindow hidden(display, {.title = "Minimised one", .className = "Hidden", .x = 700, .y = 300});
   hidden.iconify();
+  browser.raise();
 
+  // Topmost first: the raised window comes before the one it covers.
+  const auto position = [](const nlohmann::json& s, const TestWindow& w) { return find(s, w.id()) - &s[0]; };
   const nlohmann::json windows = listUntil("window", [&](const nlohmann::json& s) {
-    return find(s, editor.id()) && find(s, browser.id()) && !find(s, hidden.id());
+    return find(s, editor.id()) && find(s, browser.id()) && !find(s, hidden.id()) &&
+           position(s, browser) < position(s, editor);
   });
   ASSERT_NE(find(windows, editor.id()), nullptr) << describe(windows);
   auto nameOf = [&](const TestWindow& w) {
@@ -159,9 +163,7 @@ TEST_F(X11Facility, ListsApplicationWindowsByTheirRules) {
   EXPECT_EQ(find(windows, ours.id()), nullptr) << "our own windows are never offered";
   EXPECT_EQ(find(windows, hidden.id()), nullptr) << "minimised";
 
-  // Topmost first: the window mapped last lies on top of the others.
-  const auto position = [&](const TestWindow& w) { return find(windows, w.id()) - &windows[0]; };
-  EXPECT_LT(position(browser), position(editor));
+  EXPECT_LT(position(windows, browser), position(windows, editor));
 
   const DecodedThumbnail thumbnail = decodeDataUrl(find(windows, editor.id())->at("thumbnail"));
   EXPECT_EQ(thumbnail.width, 240);

@@ -105,6 +105,28 @@ class TestWindow {
     display_.sync();
   }
 
+  // Puts the window on top of the others: what a task bar asks of a window
+  // manager, or a plain restack without one. Mapping order alone does not
+  // decide the stack under a manager that places new windows as it likes.
+  void raise() {
+    xcb_connection_t* c = display_.connection();
+    if (display_.windowManager()) {
+      xcb_client_message_event_t message{};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = id_;
+      message.type = display_.atom("_NET_ACTIVE_WINDOW");
+      message.data.data32[0] = 2;  // from a pager or task bar
+      xcb_send_event(c, 0, display_.screen().root,
+                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&message));
+    } else {
+      const std::uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+      xcb_configure_window(c, id_, XCB_CONFIG_WINDOW_STACK_MODE, above);
+    }
+    display_.sync();
+  }
+
   // Mapping again is the ICCCM way back; a window manager may also want the
   // EWMH activation request a task bar sends, which openbox always honours.
   void restore() {

@@ -129,4 +129,56 @@ describe("the Studio", () => {
       await display.stop();
     }
   });
+  test("exports the edit as a new recording beside the untouched original", async () => {
+    const display = await VirtualDisplay.start({ windowManager: true });
+    const home = makeHome();
+    const folder = join(home.home, "Videos", "Mirelo");
+    const app = await RunningApp.start(display, { home });
+    try {
+      const main = app.page("main");
+      await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+      await main.call(saveInPage, { base64: makeWebm(6).toString("base64"), folder });
+      await main.call("location.reload(); return true;").catch(() => {});
+      await app.connect();
+      await openInStudio(app);
+      const editor = app.page("main");
+      const originalBytes = readFileSync(join(folder, (await app.invoke("main", "list_recordings", { folder }))[0].file_name));
+
+      // Keep 0–3 s only: cut at 3 s and delete the second section.
+      await editor.call(`
+        const slider = document.querySelector('input[aria-label="Seek playback"]');
+        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+        setter.call(slider, "3");
+        slider.dispatchEvent(new Event("input", { bubbles: true }));
+        slider.dispatchEvent(new Event("change", { bubbles: true }));
+        return true;`);
+      await waitFor(async () => (await pageText(editor)).includes("00:03 / 00:06"), { what: "the playhead at 3 s" });
+      await clickButton(editor, "^Split$");
+      await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 2`), { what: "two sections" });
+      await clickButton(editor, "^2\\. Product demo$");
+      await clickButton(editor, "^Delete section$");
+      await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 1`), { what: "one section left" });
+
+      await clickButton(editor, "^Export Video$");
+      await waitFor(async () => (await pageText(editor)).includes("Export edited video"), { what: "the export dialog" });
+      await clickButton(editor, "^Start export$");
+      // A saved export takes the user to the library with the new recording selected.
+      await waitFor(async () => (await pageText(editor)).includes("Product demo (Edited)"), { timeout: 90_000, what: "the export in the library" });
+      assert.match(await editor.evaluate(`document.querySelector(".recording-preview-name")?.textContent ?? ""`), /^Product demo \(Edited\)$/);
+
+      const listed = await app.invoke("main", "list_recordings", { folder });
+      assert.equal(listed.length, 2);
+      const exported = listed.find((entry) => entry.name !== "Product demo");
+      assert.equal(exported.name, "Product demo (Edited)");
+      const probed = JSON.parse(execFileSync("ffprobe", ["-v", "error", "-show_entries", "format=duration", "-of", "json",
+        join(folder, exported.file_name)]).toString());
+      const duration = Number(probed.format.duration);
+      assert.ok(duration > 2.5 && duration < 4, `exported duration ${duration}`);
+      const original = listed.find((entry) => entry.name === "Product demo");
+      assert.deepEqual(readFileSync(join(folder, original.file_name)), originalBytes, "the original is never written");
+    } finally {
+      await app.stop();
+      await display.stop();
+    }
+  });
 });

@@ -1,9 +1,12 @@
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import type { SavedRecording } from "../../../shell/recordings";
 import { parseClock } from "../../model/clock";
 import { DEFAULT_TRANSFORM } from "../../model/defaults";
 import { useStudioMediaFiles } from "../../state/useStudioMediaFiles";
 import { useStudioProject } from "../../state/useStudioProject";
+import { ExportDialog } from "../export/ExportDialog";
+import { DEFAULT_EXPORT_PRESET } from "../export/exportPresets";
+import { useStudioExport } from "../export/useStudioExport";
 import type { StudioPanelContext } from "../panels/panelContext";
 import { PreviewStage } from "../preview/PreviewStage";
 import { useWaveformPeaks } from "../preview/useWaveformPeaks";
@@ -20,14 +23,17 @@ import { useStudioLayoutState } from "./useStudioLayoutState";
 
 interface StudioEditorPageProps {
   readonly recording: SavedRecording;
+  /** Where an export is saved; none leaves "Start export" without effect. */
+  readonly saveFolder: string;
   readonly onBackToLibrary: () => void;
+  readonly onExported: (recording: SavedRecording) => void;
 }
 
 /**
  * The editor for one recording. Its state starts fresh for every recording;
  * the screen keys it by recording id.
  */
-export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPageProps) {
+export function StudioEditorPage({ recording, saveFolder, onBackToLibrary, onExported }: StudioEditorPageProps) {
   // D: the listed duration until the video reports its exact one.
   const [sourceDuration, setSourceDuration] = useState(() => parseClock(recording.duration) ?? 0);
   const controller = useStudioProject(recording, sourceDuration);
@@ -37,6 +43,9 @@ export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPag
   const [selectedOverlay, setSelectedOverlay] = useState<SelectedOverlay | null>(null);
   const mediaFiles = useStudioMediaFiles(recording.id, project?.mediaAssets.length ?? 0);
   const waveform = useWaveformPeaks(recording.url, recording.blob);
+  // The export drives the shared video element itself; the preview's controller
+  // stands aside meanwhile so it does not jump the element between segments.
+  const [exportOwnsVideo, setExportOwnsVideo] = useState(false);
 
   const transform = project?.transform ?? DEFAULT_TRANSFORM;
   const playback = useEditedPlayback({
@@ -46,8 +55,25 @@ export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPag
     volume: project?.volume ?? 1,
     muted: project?.muted ?? false,
     speed: transform.speed,
-    enabled: project !== null,
+    enabled: project !== null && !exportOwnsVideo,
   });
+  const pausePreview = playback.pause;
+  const handVideoToExport = useCallback(() => {
+    pausePreview();
+    setExportOwnsVideo(true);
+  }, [pausePreview]);
+  const studioExport = useStudioExport({
+    video,
+    project,
+    storedMedia: mediaFiles.records,
+    saveFolder,
+    pausePreview: handVideoToExport,
+    onExported,
+  });
+  const exportBusy = studioExport.busy;
+  useEffect(() => {
+    if (!exportBusy) setExportOwnsVideo(false);
+  }, [exportBusy]);
 
   const onDuration = useCallback(
     (duration: number) => {
@@ -113,9 +139,20 @@ export function StudioEditorPage({ recording, onBackToLibrary }: StudioEditorPag
         isSaving={controller.isSaving}
         helpOpen={layout.helpOpen}
         onToggleHelp={layout.toggleHelp}
-        // Exporting is not wired into the editor yet; a live button that does nothing would mislead.
-        exportDisabled
+        exportDisabled={studioExport.busy}
+        onExport={studioExport.openDialog}
       />
+      {studioExport.open && (
+        <ExportDialog
+          recordingName={recording.name}
+          defaultPreset={DEFAULT_EXPORT_PRESET}
+          phase={studioExport.phase}
+          progress={studioExport.progress}
+          errorMessage={studioExport.errorMessage}
+          onClose={studioExport.closeDialog}
+          onConfirm={studioExport.confirm}
+        />
+      )}
       <StudioWorkspace
         layout={layout}
         context={context}

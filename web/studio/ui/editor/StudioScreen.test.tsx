@@ -190,6 +190,17 @@ describe("StudioScreen", { timeout: 20_000 }, () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
+  it("opens the export dialog from Export Video with the edited name, and Cancel closes it", async () => {
+    await openEditor();
+    const exportButton = headerSlot().getByRole("button", { name: "Export Video" });
+    expect(exportButton).toHaveProperty("disabled", false);
+    await userEvent.click(exportButton);
+    const dialog = within(screen.getByRole("dialog", { name: "Export edited video" }));
+    expect(dialog.getByRole("textbox", { name: "Exported name" })).toHaveProperty("value", "Demo take (Edited)");
+    await userEvent.click(dialog.getByRole("button", { name: "Cancel" }));
+    expect(screen.queryByRole("dialog", { name: "Export edited video" })).toBeNull();
+  });
+
   it("gives every recording a fresh page", async () => {
     const recordings = [makeRecording({ id: "a" }), makeRecording({ id: "b" })];
     const view = render(studio(recordings, "a"));

@@ -18,9 +18,24 @@ export interface StudioScreenProps {
 }
 
 /** The "studio" screen: the editor for the selected recording, the empty Studio, or a missing recording. */
-export function StudioScreen({ recordings, selectedId, onBackToLibrary, onRecord }: StudioScreenProps) {
+export function StudioScreen({
+  recordings,
+  selectedId,
+  saveFolder,
+  onBackToLibrary,
+  onRecord,
+  onExported,
+}: StudioScreenProps) {
   if (selectedId === null) return <EmptyStudioPage onBackToLibrary={onBackToLibrary} onRecord={onRecord} />;
   const recording = recordings.find((candidate) => candidate.id === selectedId);
   if (!recording) return <MissingRecordingView onBackToLibrary={onBackToLibrary} />;
-  return <StudioEditorPage key={recording.id} recording={recording} onBackToLibrary={onBackToLibrary} />;
+  return (
+    <StudioEditorPage
+      key={recording.id}
+      recording={recording}
+      saveFolder={saveFolder}
+      onBackToLibrary={onBackToLibrary}
+      onExported={onExported}
+    />
+  );
 }

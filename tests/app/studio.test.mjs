@@ -40,6 +40,18 @@ async function clickButton(page, pattern, within = "document") {
   assert.ok(clicked, `a button matching ${pattern}`);
 }
 
+// A fresh app on `home` whose library holds the fixture recording.
+async function startWithRecording(display, home, folder) {
+  const app = await RunningApp.start(display, { home });
+  const main = app.page("main");
+  await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+  await main.call(saveInPage, { base64: makeWebm(6).toString("base64"), folder });
+  // The library lists what the host's index holds when the page starts.
+  await main.call("location.reload(); return true;").catch(() => {});
+  await app.connect();
+  return app;
+}
+
 async function openInStudio(app) {
   const main = app.page("main");
   await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
@@ -58,14 +70,8 @@ describe("the Studio", () => {
     const home = makeHome();
     const folder = join(home.home, "Videos", "Mirelo");
     try {
-      let app = await RunningApp.start(display, { home });
+      let app = await startWithRecording(display, home, folder);
       try {
-        const main = app.page("main");
-        await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
-        await main.call(saveInPage, { base64: makeWebm(6).toString("base64"), folder });
-        // The library lists what the host's index holds when the page starts.
-        await main.call("location.reload(); return true;").catch(() => {});
-        await app.connect();
         await openInStudio(app);
         const editor = app.page("main");
 
@@ -133,13 +139,8 @@ describe("the Studio", () => {
     const display = await VirtualDisplay.start({ windowManager: true });
     const home = makeHome();
     const folder = join(home.home, "Videos", "Mirelo");
-    const app = await RunningApp.start(display, { home });
+    const app = await startWithRecording(display, home, folder);
     try {
-      const main = app.page("main");
-      await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
-      await main.call(saveInPage, { base64: makeWebm(6).toString("base64"), folder });
-      await main.call("location.reload(); return true;").catch(() => {});
-      await app.connect();
       await openInStudio(app);
       const editor = app.page("main");
       const originalBytes = readFileSync(join(folder, (await app.invoke("main", "list_recordings", { folder }))[0].file_name));

@@ -111,15 +111,7 @@ class TestWindow {
   void raise() {
     xcb_connection_t* c = display_.connection();
     if (display_.windowManager()) {
-      xcb_client_message_event_t message{};
-      message.response_type = XCB_CLIENT_MESSAGE;
-      message.format = 32;
-      message.window = id_;
-      message.type = display_.atom("_NET_ACTIVE_WINDOW");
-      message.data.data32[0] = 2;  // from a pager or task bar
-      xcb_send_event(c, 0, display_.screen().root,
-                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                     reinterpret_cast<const char*>(&message));
+      requestActivation();
     } else {
       const std::uint32_t above[] = {XCB_STACK_MODE_ABOVE};
       xcb_configure_window(c, id_, XCB_CONFIG_WINDOW_STACK_MODE, above);
@@ -132,15 +124,7 @@ class TestWindow {
   void restore() {
     xcb_connection_t* c = display_.connection();
     if (display_.windowManager()) {
-      xcb_client_message_event_t message{};
-      message.response_type = XCB_CLIENT_MESSAGE;
-      message.format = 32;
-      message.window = id_;
-      message.type = display_.atom("_NET_ACTIVE_WINDOW");
-      message.data.data32[0] = 2;  // from a pager or task bar
-      xcb_send_event(c, 0, display_.screen().root,
-                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                     reinterpret_cast<const char*>(&message));
+      requestActivation();
     } else {
       xcb_delete_property(c, id_, display_.atom("WM_STATE"));
     }
@@ -149,6 +133,19 @@ class TestWindow {
   }
 
  private:
+  // The EWMH activation request a task bar sends; openbox raises and maps on it.
+  void requestActivation() {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id_;
+    message.type = display_.atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;  // from a pager or task bar
+    xcb_send_event(display_.connection(), 0, display_.screen().root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+  }
+
   void setProperty(xcb_atom_t property, xcb_atom_t type, const std::string& bytes) {
     xcb_change_property(display_.connection(), XCB_PROP_MODE_REPLACE, id_, property, type, 8,
                         static_cast<std::uint32_t>(bytes.size()), bytes.data());

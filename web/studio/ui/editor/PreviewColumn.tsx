@@ -47,7 +47,7 @@ export function PreviewColumn({ name, aspectRatio, layout, playback, children }:
       <ProjectBar
         name={name}
         aspectRatio={aspectRatio}
-        onProperties={layout.narrow ? layout.toggleInspectorSheet : undefined}
+        onProperties={layout.inspectorAsSheet ? layout.toggleInspectorSheet : undefined}
         propertiesOpen={layout.openSheet === "inspector"}
       />
       <div ref={setStage} className="studio-stage">

@@ -175,9 +175,24 @@ describe("StudioScreen", { timeout: 20_000 }, () => {
 
     resizeWindow(900);
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.queryByRole("button", { name: "Properties" })).toBeNull();
     resizeWindow(800);
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("between 840 and 1100 px keeps the tool panel inline and opens only the inspector as a sheet", async () => {
+    resizeWindow(1000);
+    await openEditor();
+    expect(screen.queryByRole("tab", { name: "Video" })).toBeNull();
+    await userEvent.click(toolRail().getByRole("button", { name: "Chapters" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    screen.getByRole("button", { name: "Add chapter at playhead" });
+
+    await userEvent.click(screen.getByRole("button", { name: "Properties" }));
+    within(screen.getByRole("dialog", { name: "Properties" })).getByRole("tab", { name: "Video" });
+    resizeWindow(1200);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Properties" })).toBeNull();
+    screen.getByRole("tab", { name: "Video" });
   });
 
   it("on a narrow window opens the inspector from Properties and closes it from the backdrop", async () => {

@@ -60,13 +60,18 @@ export function StudioWorkspace({
   );
 
   return (
-    <div className="studio-editor" data-narrow={layout.narrow || undefined} data-empty={empty || undefined}>
+    <div
+      className="studio-editor"
+      data-narrow={layout.narrow || undefined}
+      data-inspector-sheet={layout.inspectorAsSheet || undefined}
+      data-empty={empty || undefined}
+    >
       {layout.helpOpen && <HelpBar empty={empty} />}
       <div className="studio-workspace">
         <ToolRail activeTool={layout.activeTool} onChoose={layout.chooseTool} />
         {!layout.narrow && <aside className="studio-editor-side">{toolPanel}</aside>}
         {preview}
-        {!layout.narrow && <aside className="studio-editor-inspector">{inspector}</aside>}
+        {!layout.inspectorAsSheet && <aside className="studio-editor-inspector">{inspector}</aside>}
         {/* One place in the tree for both layouts, so crossing the narrow width keeps the dock's state. */}
         {timeline}
       </div>
@@ -76,7 +81,7 @@ export function StudioWorkspace({
           {toolPanel}
         </BottomSheet>
       )}
-      {layout.narrow && layout.openSheet === "inspector" && (
+      {layout.inspectorAsSheet && layout.openSheet === "inspector" && (
         <BottomSheet title={studioText("studioProperties")} onClose={layout.closeSheet}>
           {inspector}
         </BottomSheet>

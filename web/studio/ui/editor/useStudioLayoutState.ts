@@ -6,6 +6,12 @@ import type { InspectorSection, InspectorTab, MediaFilter, StudioToolId } from "
 
 /** Below this window width the side panel and the inspector become bottom sheets. */
 export const SHEETS_BELOW_WIDTH = 840;
+/**
+ * Below this width the inspector alone is a sheet ("Properties"): with the side
+ * panel, the inspector and the timeline all inline, the preview of a window at
+ * its opening size (900 pixels) would be a thumbnail.
+ */
+export const INSPECTOR_SHEET_BELOW_WIDTH = 1100;
 
 export type OpenSheet = "tools" | "inspector" | null;
 
@@ -13,6 +19,8 @@ const ALL_SECTIONS: readonly InspectorSection[] = ["crop", "background", "frameF
 
 export interface StudioLayoutState {
   readonly narrow: boolean;
+  /** The inspector opens as the "Properties" sheet instead of sitting beside the preview. */
+  readonly inspectorAsSheet: boolean;
   readonly activeTool: StudioToolId;
   readonly chooseTool: (tool: StudioToolId) => void;
   readonly mediaFilter: MediaFilter;
@@ -33,7 +41,9 @@ export interface StudioLayoutState {
 }
 
 export function useStudioLayoutState(): StudioLayoutState {
-  const narrow = useWindowWidth() < SHEETS_BELOW_WIDTH;
+  const width = useWindowWidth();
+  const narrow = width < SHEETS_BELOW_WIDTH;
+  const inspectorAsSheet = width < INSPECTOR_SHEET_BELOW_WIDTH;
   const [activeTool, setActiveTool] = useState<StudioToolId>("media");
   const [mediaFilter, setMediaFilter] = useState<MediaFilter>("all");
   const [inspectorTab, setInspectorTab] = useState<InspectorTab>("video");
@@ -47,6 +57,9 @@ export function useStudioLayoutState(): StudioLayoutState {
   useEffect(() => {
     if (!narrow) setOpenSheet(null);
   }, [narrow]);
+  useEffect(() => {
+    if (!inspectorAsSheet) setOpenSheet(null);
+  }, [inspectorAsSheet]);
 
   const chooseTool = useCallback(
     (tool: StudioToolId) => {
@@ -66,6 +79,7 @@ export function useStudioLayoutState(): StudioLayoutState {
 
   return {
     narrow,
+    inspectorAsSheet,
     activeTool,
     chooseTool,
     mediaFilter,

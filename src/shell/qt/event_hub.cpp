@@ -31,27 +31,23 @@ void EventHub::forgetListeners(const QString& label) {
   for (quint64 id : answered) settlePaced(id);
 }
 
-void EventHub::emitToListeners(const QString& event, const QString& payloadJson) {
+std::vector<BridgeObject*> EventHub::listeningBridges(const QString& event) const {
   std::vector<BridgeObject*> targets;
-  {
-    std::lock_guard lock(listenersMutex_);
-    for (const auto& [label, events] : listeners_) {
-      auto bridge = bridges_.find(label);
-      if (events.contains(event) && bridge != bridges_.end()) targets.push_back(bridge->second);
-    }
+  std::lock_guard lock(listenersMutex_);
+  for (const auto& [label, events] : listeners_) {
+    auto bridge = bridges_.find(label);
+    if (events.contains(event) && bridge != bridges_.end()) targets.push_back(bridge->second);
   }
+  return targets;
+}
+
+void EventHub::emitToListeners(const QString& event, const QString& payloadJson) {
+  const std::vector<BridgeObject*> targets = listeningBridges(event);
   for (BridgeObject* bridge : targets) emit bridge->eventArrived(event, payloadJson);
 }
 
 void EventHub::emitPaced(const QString& event, const QString& payloadJson, std::function<void()> consumed) {
-  std::vector<BridgeObject*> targets;
-  {
-    std::lock_guard lock(listenersMutex_);
-    for (const auto& [label, events] : listeners_) {
-      auto bridge = bridges_.find(label);
-      if (events.contains(event) && bridge != bridges_.end()) targets.push_back(bridge->second);
-    }
-  }
+  const std::vector<BridgeObject*> targets = listeningBridges(event);
   if (targets.empty()) {
     consumed();
     return;

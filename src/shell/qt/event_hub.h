@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kavio::shell {
 
@@ -43,6 +44,7 @@ class EventHub {
     std::function<void()> consumed;
   };
   void settlePaced(quint64 deliveryId);
+  std::vector<BridgeObject*> listeningBridges(const QString& event) const;
 
   std::map<QString, BridgeObject*> bridges_;
   std::map<quint64, PacedDelivery> paced_;  // UI thread only

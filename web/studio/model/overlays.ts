@@ -43,6 +43,21 @@ const TEXT_PRESETS: Record<TextPreset, Pick<TextLayer, "fontSize" | "x" | "y" | 
   lowerThird: { fontSize: 24, x: 8, y: 76, align: "left" },
 };
 
+/** Whether an overlay shows at source time t; both ends count. */
+export function isOverlayShownAt(overlay: Pick<Overlay, "start" | "end">, t: number): boolean {
+  return overlay.start <= t && t <= overlay.end;
+}
+
+/**
+ * Where a media layer's clip should be at source time t, or null while it is
+ * within `tolerance` seconds of that: clips are positioned, never played, and
+ * seeking on every frame would stall the decoder.
+ */
+export function clipTimeToSeek(layerStart: number, t: number, clipTime: number, tolerance: number): number | null {
+  const wanted = Math.max(0, t - layerStart);
+  return Math.abs(clipTime - wanted) > tolerance ? wanted : null;
+}
+
 export function overlaysOf<K extends OverlayKind>(project: StudioProject, kind: K): readonly OverlayByKind[K][] {
   return project[OVERLAY_LIST[kind]] as readonly OverlayByKind[K][];
 }

@@ -1,5 +1,6 @@
 // Paints one exported frame: background, the framed picture with its look and
 // transition, then the overlays on top at full opacity.
+import { isOverlayShownAt } from "../../model/overlays";
 import type { AnnotationLayer, Caption, ElementLayer, StudioProject, TextLayer } from "../../model/types";
 import {
   backdropRect,
@@ -35,10 +36,6 @@ export type FrameProject = Pick<
 
 type Context = CanvasRenderingContext2D;
 
-function isVisible(layer: { start: number; end: number }, t: number): boolean {
-  return layer.start <= t && t <= layer.end;
-}
-
 function roundedRect(context: Context, x: number, y: number, width: number, height: number, radius: number): void {
   const r = Math.min(radius, width / 2, height / 2);
   context.beginPath();
@@ -53,7 +50,7 @@ function roundedRect(context: Context, x: number, y: number, width: number, heig
 function syncLayerClips(project: FrameProject, media: LayerMedia, t: number): void {
   for (const layer of project.mediaLayers) {
     const loaded = media.byAsset.get(layer.assetId);
-    if (!loaded || loaded.type !== "video" || !isVisible(layer, t)) continue;
+    if (!loaded || loaded.type !== "video" || !isOverlayShownAt(layer, t)) continue;
     const target = layerClipTarget(layer.start, t, loaded.element.currentTime);
     if (target !== null) loaded.element.currentTime = target;
   }
@@ -102,7 +99,7 @@ function drawPicture(
 function drawMediaLayers(context: Context, project: FrameProject, media: LayerMedia, canvas: Size, t: number): void {
   for (const layer of project.mediaLayers) {
     const loaded = media.byAsset.get(layer.assetId);
-    if (!loaded || !isVisible(layer, t)) continue;
+    if (!loaded || !isOverlayShownAt(layer, t)) continue;
     const natural =
       loaded.type === "image"
         ? { width: loaded.element.naturalWidth, height: loaded.element.naturalHeight }
@@ -227,8 +224,8 @@ export function drawFrame(
   drawBackground(context, project, source, canvas);
   drawPicture(context, project, source, canvas, t, segmentIndex);
   drawMediaLayers(context, project, media, canvas, t);
-  for (const layer of project.textLayers) if (isVisible(layer, t)) drawText(context, layer, canvas);
-  for (const layer of project.elementLayers) if (isVisible(layer, t)) drawElement(context, layer, canvas);
-  for (const layer of project.annotationLayers) if (isVisible(layer, t)) drawAnnotation(context, layer, canvas);
-  for (const caption of project.captions) if (isVisible(caption, t)) drawCaption(context, caption, canvas);
+  for (const layer of project.textLayers) if (isOverlayShownAt(layer, t)) drawText(context, layer, canvas);
+  for (const layer of project.elementLayers) if (isOverlayShownAt(layer, t)) drawElement(context, layer, canvas);
+  for (const layer of project.annotationLayers) if (isOverlayShownAt(layer, t)) drawAnnotation(context, layer, canvas);
+  for (const caption of project.captions) if (isOverlayShownAt(caption, t)) drawCaption(context, caption, canvas);
 }

@@ -1,11 +1,10 @@
 // The library entry an export becomes. The host names the file and fills in its path.
 import { formatClock } from "../../model/clock";
+import { sizeInMegabytes } from "../../model/media";
 import { editedDuration } from "../../model/timeline";
 import type { Chapter, Segment, TransformSettings } from "../../model/types";
 import type { ChapterEntry, SavedRecording } from "../../../shell/recordings";
 import { exportSpeed } from "./renderPlan";
-
-const BYTES_PER_MEBIBYTE = 1_048_576;
 
 export interface ExportEntryInputs {
   readonly id: string;
@@ -36,7 +35,7 @@ export function exportEntry(inputs: ExportEntryInputs): SavedRecording {
     url: "",
     blob: inputs.blob,
     duration: formatClock(outputSeconds),
-    sizeMB: (inputs.blob.size / BYTES_PER_MEBIBYTE).toFixed(1),
+    sizeMB: sizeInMegabytes(inputs.blob.size),
     date: inputs.finishedAt,
     chapters: inputs.chapters.map(chapterEntry),
   };

@@ -1,5 +1,6 @@
 // Where each part of an exported frame goes on the output canvas. Pure numbers,
 // so the drawing code only follows them.
+import { clipTimeToSeek } from "../../model/overlays";
 import { effectFilter, effectLook } from "../../model/effects";
 import type { AdjustSettings, EffectsSettings, FrameFit, MediaLayer, Segment, TransformSettings, TransitionSettings } from "../../model/types";
 
@@ -108,8 +109,8 @@ export function transitionAlpha(
 
 /** Where a layer clip should be at source time t, or null when it is close enough. */
 export function layerClipTarget(layerStart: number, t: number, clipTime: number): number | null {
-  const wanted = Math.max(0, t - layerStart);
-  return Math.abs(clipTime - wanted) > 0.08 ? wanted : null;
+  // Tighter than the preview's: an exported frame is drawn once and kept.
+  return clipTimeToSeek(layerStart, t, clipTime, 0.08);
 }
 
 /** A text box's width: the text plus padding, never wider than the given share of the frame. */

@@ -1,4 +1,4 @@
-import { useId } from "react";
+import { memo, useId } from "react";
 import { editableProject } from "../panels/editableProject";
 import type { InspectorSection, InspectorTab, StudioPanelContext } from "../panels/panelContext";
 import { studioText } from "../text/studioText";
@@ -24,7 +24,9 @@ interface InspectorProps {
   readonly onToggleSection: (section: InspectorSection) => void;
 }
 
-export function Inspector({ context, tab, onTab, openSections, onToggleSection }: InspectorProps) {
+// Memoised for the same reason as the tool panel: the page renders on every
+// frame of playback, and the inspector does not follow the playhead.
+export const Inspector = memo(function Inspector({ context, tab, onTab, openSections, onToggleSection }: InspectorProps) {
   const idPrefix = useId();
   // In the empty Studio there is nothing to inspect, so the tabs stay put too.
   const disabled = editableProject(context) === null;
@@ -57,4 +59,4 @@ export function Inspector({ context, tab, onTab, openSections, onToggleSection }
       </div>
     </div>
   );
-}
+});

@@ -1,4 +1,4 @@
-import type { ComponentType } from "react";
+import { memo, type ComponentType } from "react";
 import { studioText } from "../text/studioText";
 import { AnnotationsPanel } from "./AnnotationsPanel";
 import { AudioPanel } from "./AudioPanel";
@@ -41,8 +41,12 @@ interface ToolPanelProps {
   readonly onHighlightMedia: (id: string) => void;
 }
 
-/** The side panel of the active tool, under its title and hint. */
-export function ToolPanel({ tool, context, mediaFilter, onMediaFilter, highlightedMedia, onHighlightMedia }: ToolPanelProps) {
+/**
+ * The side panel of the active tool, under its title and hint. Memoised: the
+ * editor page renders on every frame while the preview plays, and nothing a
+ * panel shows depends on the moving playhead.
+ */
+export const ToolPanel = memo(function ToolPanel({ tool, context, mediaFilter, onMediaFilter, highlightedMedia, onHighlightMedia }: ToolPanelProps) {
   if (tool === "media") {
     return (
       <div className="studio-tool-panel" data-tool={tool}>
@@ -65,4 +69,4 @@ export function ToolPanel({ tool, context, mediaFilter, onMediaFilter, highlight
       </div>
     </div>
   );
-}
+});

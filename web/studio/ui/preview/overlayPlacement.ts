@@ -1,5 +1,6 @@
 // Where overlays sit on the preview and which of them show at a time. Anchors
 // are percent of the overlay layer, so they survive any preview size.
+import { clipTimeToSeek, isOverlayShownAt } from "../../model/overlays";
 import type { MediaAsset, MediaLayer, Overlay, StudioProject } from "../../model/types";
 
 export type OverlayLists = Pick<
@@ -19,13 +20,8 @@ export interface Point {
   readonly y: number;
 }
 
-// Seconds an overlay clip may drift from its place before it is seeked again;
-// seeking on every frame would stall the decoder.
+// Seconds an overlay clip may drift from its place before it is seeked again.
 const CLIP_DRIFT = 0.15;
-
-function isVisibleAt(overlay: Pick<Overlay, "start" | "end">, t: number): boolean {
-  return overlay.start <= t && t <= overlay.end;
-}
 
 /** The overlays showing at source time t, listed bottom to top. */
 export function overlaysAt(lists: OverlayLists, t: number): Overlay[] {
@@ -36,7 +32,7 @@ export function overlaysAt(lists: OverlayLists, t: number): Overlay[] {
     lists.annotationLayers,
     lists.captions,
   ];
-  return stacked.flatMap((overlays) => overlays.filter((overlay) => isVisibleAt(overlay, t)));
+  return stacked.flatMap((overlays) => overlays.filter((overlay) => isOverlayShownAt(overlay, t)));
 }
 
 function percentAlong(offset: number, length: number): number {
@@ -71,6 +67,5 @@ export function mediaLayerSource(
 
 /** Where an overlay clip should be at source time t, or null to leave it where it is. */
 export function clipSeekTarget(layer: Pick<MediaLayer, "start">, t: number, clipTime: number): number | null {
-  const wanted = Math.max(0, t - layer.start);
-  return Math.abs(clipTime - wanted) > CLIP_DRIFT ? wanted : null;
+  return clipTimeToSeek(layer.start, t, clipTime, CLIP_DRIFT);
 }

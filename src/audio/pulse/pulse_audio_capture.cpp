@@ -54,6 +54,7 @@ struct Lane {
   AudioSource source;
   AudioChunkSink* sink;
   AudioFormat format;
+  bool monitor = false;
   Stream stream;
   std::vector<float> silence;  // for holes the server reports in the data
 };
@@ -183,18 +184,25 @@ class PulseAudioCapture final : public AudioCapture {
   static void onReadable(pa_stream* stream, std::size_t, void* userdata) {
     auto* lane = static_cast<Lane*>(userdata);
     const std::size_t frameBytes = sizeof(float) * std::size_t(lane->format.channels);
-    while (pa_stream_readable_size(stream) > 0) {
+    auto durationOf = [&](std::size_t bytes) {
+      return std::chrono::microseconds(std::int64_t(bytes / frameBytes) * 1'000'000 / lane->format.sample_rate);
+    };
+    for (std::size_t readable; (readable = pa_stream_readable_size(stream)) > 0 && readable != std::size_t(-1);) {
       const void* data = nullptr;
       std::size_t bytes = 0;
       if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0) return;
+      const std::size_t count = bytes / frameBytes * std::size_t(lane->format.channels);
+      // An input's reported latency says how long ago this sound was
+      // captured. A monitor's does not: it follows the output's buffering,
+      // which changes by hundreds of milliseconds the moment something starts
+      // playing, while sound reaches the monitor as the output plays it; so
+      // the newest sound waiting here is taken as just played.
+      auto capturedAt = Clock::now() - durationOf(readable);
       pa_usec_t latency = 0;
       int negative = 0;
-      if (pa_stream_get_latency(stream, &latency, &negative) != 0) latency = 0;
-      // The first sample of what is read now was captured `latency` ago; for
-      // a monitor the server may hand out sound before the output plays it.
-      const auto offset = std::chrono::microseconds(latency);
-      const auto capturedAt = negative ? Clock::now() + offset : Clock::now() - offset;
-      const std::size_t count = bytes / frameBytes * std::size_t(lane->format.channels);
+      if (!lane->monitor && pa_stream_get_latency(stream, &latency, &negative) == 0 && !negative) {
+        capturedAt = Clock::now() - std::chrono::microseconds(latency);
+      }
       const float* samples = static_cast<const float*>(data);
       if (!samples) {
         // A hole: the server lost sound here. Silence keeps the timing.
@@ -216,6 +224,7 @@ class PulseAudioCapture final : public AudioCapture {
     lane->source = source;
     lane->sink = &sink_;
     lane->format = AudioFormat{int(spec.rate), int(spec.channels)};
+    lane->monitor = device.isMonitor;
     lane->stream.reset(
         pa_stream_new(context_.get(), source == AudioSource::microphone ? "Microphone" : "System audio", &spec, nullptr));
     if (!lane->stream) return false;

@@ -146,6 +146,28 @@ Status PendingUploads::abort(const std::string& upload_id) {
   return done();
 }
 
+Result<FileDescriptor> PendingUploads::directWriter(const std::string& upload_id) {
+  auto found = uploads_.find(upload_id);
+  if (found == uploads_.end()) return fail(kUnknownUpload);
+  FileDescriptor writer(::fcntl(found->second.file.get(), F_DUPFD_CLOEXEC, 0));
+  if (!writer.isOpen()) return fail(systemErrorText(errno));
+  return writer;
+}
+
+Status PendingUploads::takeDirectlyWritten(const std::string& upload_id) {
+  auto found = uploads_.find(upload_id);
+  if (found == uploads_.end()) return fail(kUnknownUpload);
+  auto size = fileSize(found->second.file);
+  if (!size) return fail(size.error());
+  found->second.received = *size;
+  return done();
+}
+
+Status PendingUploads::release(const std::string& upload_id) {
+  if (uploads_.erase(upload_id) == 0) return fail(kUnknownUpload);
+  return done();
+}
+
 bool PendingUploads::isOpenPendingFile(const std::string& file_name) const {
   return std::any_of(uploads_.begin(), uploads_.end(),
                      [&](const auto& entry) { return entry.second.pending_path.filename() == file_name; });

@@ -54,6 +54,17 @@ class PendingUploads {
   // Forgets the upload and removes its pending file.
   Status abort(const std::string& upload_id);
 
+  // For a recording the host writes itself: a second descriptor of the
+  // pending file, for a writer that appends to it directly (from any thread)
+  // instead of through append().
+  Result<FileDescriptor> directWriter(const std::string& upload_id);
+  // Counts what the direct writer put in the file as received, so that
+  // finish() takes the file as it is. Call once the writer has closed it.
+  Status takeDirectlyWritten(const std::string& upload_id);
+  // Forgets the upload but keeps its pending file, which the next listing
+  // recovers like one left by a crash.
+  Status release(const std::string& upload_id);
+
   // Saves every pending file in `folder` that no upload of this process has
   // open: left by a crash, a kill or a quit during a recording, it holds the
   // recording up to its last piece. Each is finalized and stored like any

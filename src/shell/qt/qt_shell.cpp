@@ -69,11 +69,11 @@ QtShell::~QtShell() {
   delete profile_;
 }
 
-Status QtShell::start(CaptureCommands& capture) {
+Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording) {
   uploadReceiver_ = new UploadReceiver(uploads_, allowedOrigin(), this);
   // A missing loopback port only disables the binary save path; the app still starts.
   uploadReceiver_->listen();
-  registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture});
+  registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture, recording});
 
   const QIcon icon = makeAppIcon();
   QApplication::setWindowIcon(icon);
@@ -114,7 +114,10 @@ Status QtShell::start(CaptureCommands& capture) {
   for (const config::WindowConfig& windowConfig : config::kWindows) {
     auto* window =
         new WebWindow(windowConfig, profile_, startUrl(), channelScript + "\n" + bridgeScript, router, pacedDone);
-    connect(window, &WebWindow::pageReloaded, this, [this](const QString& label) { events_.forgetListeners(label); });
+    connect(window, &WebWindow::pageReloaded, this, [this](const QString& label) {
+      events_.forgetListeners(label);
+      if (pageReloaded_) pageReloaded_(label);
+    });
     events_.addWindow(window->label(), window->bridge());
     windows_[window->label()] = window;
     // Hidden windows get their native window now, so they exist (unmapped)

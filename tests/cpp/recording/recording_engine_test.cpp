@@ -16,7 +16,7 @@
 #include "codec/media_reader.h"
 #include "decoded_audio.h"
 #include "encoded_pictures.h"
-#include "fake_facility.h"
+#include "scripted_screen.h"
 #include "recording/frame_schedule.h"
 #include "recording/recording_engine.h"
 
@@ -25,64 +25,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::kWindow;
+using testing::ScreenScript;
+using testing::ScriptedFacility;
 constexpr int kFps = 30;
-constexpr std::uint32_t kWindow = 7;
-
-// What the scripted screen shows and how it behaves, shared with every
-// facility the engine makes.
-struct ScreenScript {
-  std::mutex mutex;
-  std::optional<WallTime> whiteFrom;  // grey before, white from then on
-  std::chrono::milliseconds grabDelay{0};
-  bool windowGone = false;
-  std::vector<WallTime> grabs;
-
-  std::vector<WallTime> grabsSince(WallTime from) {
-    std::lock_guard lock(mutex);
-    std::vector<WallTime> since;
-    for (WallTime grab : grabs)
-      if (grab >= from) since.push_back(grab);
-    return since;
-  }
-};
-
-class ScriptedFacility final : public capture::CaptureFacility {
- public:
-  explicit ScriptedFacility(ScreenScript& script) : script_(script) {}
-  Result<std::vector<std::uint32_t>> monitorIds() override { return std::vector<std::uint32_t>{1}; }
-  Result<std::string> monitorName(std::uint32_t) override { return std::string("Screen"); }
-  Result<capture::ImageView> grabMonitor(std::uint32_t) override { return grab(); }
-  Result<std::vector<std::uint32_t>> windowIds() override {
-    std::lock_guard lock(script_.mutex);
-    if (script_.windowGone) return std::vector<std::uint32_t>{};
-    return std::vector<std::uint32_t>{kWindow};
-  }
-  Result<bool> windowMinimised(std::uint32_t) override { return false; }
-  Result<std::string> windowTitle(std::uint32_t) override { return std::string("notes"); }
-  Result<std::string> windowApplicationName(std::uint32_t) override { return std::string("Editor"); }
-  Result<capture::ImageView> grabWindow(std::uint32_t) override { return grab(); }
-
- private:
-  Result<capture::ImageView> grab() {
-    std::chrono::milliseconds delay;
-    bool white;
-    {
-      std::lock_guard lock(script_.mutex);
-      const WallTime now = Clock::now();
-      script_.grabs.push_back(now);
-      delay = script_.grabDelay;
-      white = script_.whiteFrom && now >= *script_.whiteFrom;
-    }
-    std::this_thread::sleep_for(delay);
-    const std::uint8_t level = white ? 255 : 90;
-    picture_ = capture::testing::solidImage(320, 180, level, level, level, capture::ChannelOrder::bgra);
-    return picture_.view();
-  }
-
-  ScreenScript& script_;
-  capture::RgbaImage picture_;
-};
-
 // A sound device in real time: 10 ms chunks of 48 kHz stereo, delivered 5 ms
 // after they end, silent except for a burst at a chosen moment.
 class GeneratedSound final : public audio::AudioCapture {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "lib/store/index_file.h"
 #include "lib/store/posix_file.h"
@@ -94,10 +95,41 @@ TEST_F(PendingUploadsTest, PieceAtTheWrongOffsetIsRefusedAndNothingWritten) {
   EXPECT_EQ(readText(ticket.pending_path), "abc");
 }
 
+TEST_F(PendingUploadsTest, ADirectWritersBytesAreSavedOnceTaken) {
+  const UploadTicket ticket = begin();
+  auto writer = uploads_.directWriter(ticket.upload_id);
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  const std::string bytes = std::string("\x1a\x45\xdf\xa3\0", 5) + std::string(5000, 'w');
+  ASSERT_EQ(::write(writer->get(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  ASSERT_TRUE(writer->close().ok());
+  const RecordingMetadata meta = makeMeta("id-d", "Direct", "2026-03-01T10:00:00.000Z", {});
+  auto early = uploads_.finish(ticket.upload_id, folder(), meta);
+  ASSERT_FALSE(early.ok()) << "bytes nobody counted are not taken silently";
+  ASSERT_TRUE(uploads_.takeDirectlyWritten(ticket.upload_id).ok());
+  auto saved = uploads_.finish(ticket.upload_id, folder(), meta);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(readText(saved->file_path), bytes);
+}
+
+TEST_F(PendingUploadsTest, AReleasedUploadIsRecoveredAtTheNextListing) {
+  const UploadTicket ticket = begin();
+  append(ticket, std::string(2000, 'r'));
+  EXPECT_TRUE(uploads_.recoverAbandoned(folder())->empty()) << "open uploads are not taken";
+  ASSERT_TRUE(uploads_.release(ticket.upload_id).ok());
+  EXPECT_TRUE(std::filesystem::exists(ticket.pending_path));
+  auto recovered = uploads_.recoverAbandoned(folder());
+  ASSERT_TRUE(recovered.ok()) << recovered.error();
+  EXPECT_EQ(recovered->size(), 1u);
+  EXPECT_FALSE(uploads_.release(ticket.upload_id).ok());
+}
+
 TEST_F(PendingUploadsTest, UnknownUploadIsRefusedEverywhere) {
   EXPECT_EQ(uploads_.append("nope", 0, bytesOf("x")).error(), "unknown upload");
   EXPECT_EQ(uploads_.finish("nope", folder(), makeMeta("a", "A")).error(), "unknown upload");
   EXPECT_EQ(uploads_.abort("nope").error(), "unknown upload");
+  EXPECT_EQ(uploads_.directWriter("nope").error(), "unknown upload");
+  EXPECT_EQ(uploads_.takeDirectlyWritten("nope").error(), "unknown upload");
+  EXPECT_EQ(uploads_.release("nope").error(), "unknown upload");
   EXPECT_EQ(uploads_.received("nope"), 0u);
 }
 

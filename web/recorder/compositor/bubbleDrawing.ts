@@ -45,13 +45,15 @@ function strokeOutline(
   context.stroke();
 }
 
+/** `frameWidth`: the width of the video frame the bubble belongs to, which sets the line width. */
 export function drawBubbleBorder(
   context: CanvasRenderingContext2D,
   box: BubbleBox,
   shape: BubbleShape,
   style: BubbleStyle,
+  frameWidth = context.canvas.width,
 ): void {
-  const p = bubbleBorderWidth(context.canvas.width);
+  const p = bubbleBorderWidth(frameWidth);
   context.save();
   if (style === "minimal") {
     for (let v = 4; v >= 1; v -= 1) {
@@ -81,6 +83,7 @@ export function drawCameraBubble(
   box: BubbleBox,
   shape: BubbleShape,
   style: BubbleStyle,
+  frameWidth = context.canvas.width,
 ): void {
   const { videoWidth, videoHeight } = camera;
   if (!videoWidth || !videoHeight) return;
@@ -102,7 +105,7 @@ export function drawCameraBubble(
     box.side,
   );
   context.restore();
-  drawBubbleBorder(context, box, shape, style);
+  drawBubbleBorder(context, box, shape, style, frameWidth);
 }
 
 export const PLACEHOLDER_TOP = "#1e293b";
@@ -115,6 +118,7 @@ export function drawPlaceholderBubble(
   box: BubbleBox,
   shape: BubbleShape,
   style: BubbleStyle,
+  frameWidth = context.canvas.width,
 ): void {
   const { x, y, side } = box;
   context.save();
@@ -138,5 +142,5 @@ export function drawPlaceholderBubble(
   context.arc(centreX, centreY + 0.22 * side, 0.22 * side, 0, Math.PI * 2);
   context.fill();
   context.restore();
-  drawBubbleBorder(context, box, shape, style);
+  drawBubbleBorder(context, box, shape, style, frameWidth);
 }

@@ -84,9 +84,15 @@ export function startNativeOverlayStage(
     }
   }
 
+  /** Whether `layer` takes a new picture of this description now. */
+  function wanted(layer: OverlayLayer, description: string): boolean {
+    const state = layers[layer];
+    return !state.sending && (description === "picture" || description !== state.sent);
+  }
+
   function ship(layer: OverlayLayer, description: string, picture: () => Promise<OverlayPicture | null>): void {
     const state = layers[layer];
-    if (state.sending || (description !== "picture" && description === state.sent)) return;
+    if (!wanted(layer, description)) return;
     state.sending = true;
     void picture()
       .then((made) => {
@@ -106,7 +112,7 @@ export function startNativeOverlayStage(
     const description = live
       ? "picture"
       : `placeholder ${overlay.x} ${overlay.y} ${overlay.side} ${config.bubbleShape} ${config.bubbleStyle} ${opacity}`;
-    if (layers.bubble.sending || description === layers.bubble.sent) return;
+    if (!wanted("bubble", description)) return;
     const { canvas } = layers.bubble;
     canvas.width = overlay.side;
     canvas.height = overlay.side;
@@ -131,7 +137,7 @@ export function startNativeOverlayStage(
   function paintCamera(opacity: number): void {
     const camera = config.cameraSource;
     // Without a camera picture the last one stays, as on the compositor's canvas.
-    if (!hasCurrentFrame(camera) || layers.camera.sending) return;
+    if (!hasCurrentFrame(camera) || !wanted("camera", "picture")) return;
     const size = cameraOverlaySize(config.width, config.height);
     const { canvas } = layers.camera;
     canvas.width = size.width;

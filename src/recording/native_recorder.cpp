@@ -31,11 +31,14 @@ Result<std::vector<std::uint8_t>> decodeBase64(const std::string& text) {
 
 }  // namespace
 
+// VP8 in one thread: libvpx's VP8 threads wait for each other by spinning,
+// which on a busy two-core machine burned five times the CPU per frame of a
+// single thread (bench/recording: 219 against 42 ms on the painter screen).
 codec::VideoEncoderSettings screenEncoderSettings() {
   codec::VideoEncoderSettings settings;
   settings.codec = codec::VideoCodec::vp8;
   settings.speed = 8;
-  settings.threads = 2;
+  settings.threads = 1;
   return settings;
 }
 

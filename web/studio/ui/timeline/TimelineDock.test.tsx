@@ -93,6 +93,13 @@ describe("pressing and dragging on the timeline", () => {
     expect(dock.controller().selectedSegmentId).toBe("b");
   });
 
+  it("pressing the ruler on the instant a split's pieces share selects the piece that plays from there", async () => {
+    const dock = await renderDock({ project: { segments: [makeSegment(0, 5, "left"), makeSegment(5, 10, "right")] } });
+    drag(ruler(), dock.tracks(), dock.xAt(5));
+    expect(dock.seeks).toEqual([5]);
+    expect(dock.controller().selectedSegmentId).toBe("right");
+  });
+
   it("pressing empty lane space clears the overlay selection", async () => {
     const dock = await renderDock({ project: { textLayers: [makeText(2, 6, "t")] } });
     drag(overlayBlock("t"), dock.tracks(), dock.xAt(3));

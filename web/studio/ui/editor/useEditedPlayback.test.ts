@@ -127,8 +127,10 @@ describe("useEditedPlayback", () => {
     const frames = manualFrames();
     const video = fakeVideo();
     const { result } = renderPlayback(video, [makeSegment(0, 5), makeSegment(5, 10)]);
-    await act(async () => result.current.togglePlay());
+    video.currentTime = 4.9;
     video.seeks.length = 0;
+    await act(async () => result.current.togglePlay());
+    expect(video.seeks).toEqual([]);
 
     for (const t of [4.95, 4.97, 4.99, 5, 5.02, 5.2]) {
       video.currentTime = t;

@@ -108,8 +108,10 @@ describe("the Studio in the app's engine", () => {
     display = await VirtualDisplay.start({ windowManager: true });
     const home = makeHome();
     const webm = makeWebm(SECONDS, { sound: true, codec: "libvpx-vp9" });
-    app = await startWithRecording(display, home, join(home.home, "Videos", "Mirelo"), { webm });
-    await openInStudio(app);
+    // Named the way the recorder names a take: long enough to run out of a media tile.
+    const name = "Recording 12/15/2026 12:34 AM";
+    app = await startWithRecording(display, home, join(home.home, "Videos", "Mirelo"), { webm, name });
+    await openInStudio(app, name);
     editor = app.page("main");
   });
 

@@ -17,6 +17,14 @@ export function BottomSheet({ title, onClose, children }: BottomSheetProps) {
   const closeLabel = studioText("studioClosePanel");
   const latestClose = useRef(onClose);
   latestClose.current = onClose;
+  const sheet = useRef<HTMLElement>(null);
+
+  // As any modal, it takes the focus while open and gives it back on closing.
+  useEffect(() => {
+    const opener = document.activeElement as HTMLElement | null;
+    sheet.current?.focus();
+    return () => opener?.focus?.();
+  }, []);
 
   useEffect(() => {
     // On the window, after the page's own handlers: an Escape that already
@@ -33,7 +41,7 @@ export function BottomSheet({ title, onClose, children }: BottomSheetProps) {
   return (
     <div className="studio-sheet-layer">
       <button type="button" className="studio-sheet-backdrop" aria-label={closeLabel} onClick={onClose} />
-      <section className="studio-sheet" role="dialog" aria-modal="true" aria-label={title}>
+      <section ref={sheet} className="studio-sheet" role="dialog" aria-modal="true" aria-label={title} tabIndex={-1}>
         <header className="studio-sheet-bar">
           <h2 className="studio-sheet-title">{title}</h2>
           <button type="button" className="studio-editor-icon-button" aria-label={closeLabel} onClick={onClose}>

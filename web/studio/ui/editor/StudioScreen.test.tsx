@@ -202,10 +202,12 @@ describe("StudioScreen", { timeout: 20_000 }, () => {
   ])("opens the inspector from Properties and closes it from %s", async (_how, width, close) => {
     resizeWindow(width);
     await openEditor();
-    await userEvent.click(screen.getByRole("button", { name: "Properties" }));
-    screen.getByRole("dialog", { name: "Properties" });
+    const properties = screen.getByRole("button", { name: "Properties" });
+    await userEvent.click(properties);
+    expect(screen.getByRole("dialog", { name: "Properties" }).contains(document.activeElement)).toBe(true);
     await close();
     expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.activeElement).toBe(properties);
   });
 
   it("on a narrow window Escape closes an open choice list in a sheet first, then the sheet", async () => {

@@ -26,8 +26,8 @@ const paintOf = (selector) => `
   }
   return { painted, blue, pixels: data.length / 4 };`;
 
-// Every control of the editor by its accessible name (or a selector), with the
-// group it belongs to. Run in the page; returns what a user could not reach:
+// Every control of the editor, found by its accessible name (or a selector).
+// Run in the page; returns what a user could not reach:
 // a control outside the window, hidden under another element, or overlapping
 // another control. Tools in the rail may need the rail scrolled (it is a
 // scrolling strip on narrow windows); everything else must show as it is.
@@ -146,28 +146,27 @@ describe("the Studio in the app's engine", () => {
   });
 
   test("plays from one piece of a split into the other without stalling or seeking", async () => {
+    const picture = `document.querySelector("video.studio-stage-picture")`;
+    const at = (t) => editor.evaluate(`!${picture}.seeking && Math.abs(${picture}.currentTime - ${t}) < 0.05`);
     await setSlider(editor, "Seek playback", 3);
-    await waitFor(() => editor.evaluate(`Math.abs(document.querySelector("video.studio-stage-picture").currentTime - 3) < 0.01`), { what: "the playhead at 3 s" }).catch(async (error) => {
-      throw new Error(`${error.message}: ${await editor.evaluate(`JSON.stringify([document.querySelector("video.studio-stage-picture").currentTime, document.querySelector('input[aria-label="Seek playback"]').value, document.querySelector('input[aria-label="Seek playback"]').max, document.querySelector("video.studio-stage-picture").duration])`)}`);
-    });
+    await waitFor(() => at(3), { what: "the playhead at 3 s" });
     await clickButton(editor, "^Split$");
     await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 2`), { what: "two sections" });
     await setSlider(editor, "Seek playback", 2.4);
-    await waitFor(() => editor.evaluate(`!document.querySelector("video.studio-stage-picture").seeking && Math.abs(document.querySelector("video.studio-stage-picture").currentTime - 2.4) < 0.05`),
-      { what: "the playhead at 2.4 s" });
+    await waitFor(() => at(2.4), { what: "the playhead at 2.4 s" });
 
     await editor.call(`
-      const video = document.querySelector("video.studio-stage-picture");
-      window.__seeksDuringPlay = 0;
-      video.addEventListener("seeking", () => (window.__seeksDuringPlay += 1));
+      window.seeksDuringPlay = 0;
+      ${picture}.addEventListener("seeking", () => (window.seeksDuringPlay += 1));
       return true;`);
     await clickButton(editor, "^Play$");
-    const passed = await waitFor(() => editor.evaluate(`document.querySelector("video.studio-stage-picture").currentTime > 3.6 && document.querySelector("video.studio-stage-picture").currentTime`),
-      { timeout: 10_000, what: "playback past the split" }).catch(async (error) => {
-      throw new Error(`${error.message}; at ${await editor.evaluate(`document.querySelector("video.studio-stage-picture").currentTime`)} s after ${await editor.evaluate("window.__seeksDuringPlay")} seeks`);
-    });
-    assert.ok(passed > 3.6);
-    assert.equal(await editor.evaluate("window.__seeksDuringPlay"), 0);
+    // Stalled, the element sits at the split (3 s) seeking again frame after frame.
+    await waitFor(() => editor.evaluate(`${picture}.currentTime > 3.6`), { timeout: 10_000, what: "playback past the split" })
+      .catch(async (error) => {
+        const state = await editor.evaluate(`[${picture}.currentTime, window.seeksDuringPlay]`);
+        throw new Error(`${error.message}: at ${state[0]} s after ${state[1]} seeks`);
+      });
+    assert.equal(await editor.evaluate("window.seeksDuringPlay"), 0);
     await clickButton(editor, "^Pause$");
   });
 

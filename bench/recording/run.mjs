@@ -14,6 +14,7 @@ import { join, resolve } from "node:path";
 import { promisify } from "node:util";
 import { RunningApp, repoRoot } from "../../tests/app/support/app.mjs";
 import { levels, probe, soundOf } from "../../tests/app/support/media.mjs";
+import { clickButton as click, pageText } from "../../tests/app/support/page.mjs";
 import { PulseServer } from "../../tests/app/support/pulse.mjs";
 import { VirtualDisplay, sleep, waitFor } from "../../tests/app/support/x11.mjs";
 
@@ -66,17 +67,6 @@ function pssMib(rootPid) {
   return kib / 1024;
 }
 
-const pageText = (page) => page.evaluate("document.body.innerText");
-
-async function click(page, pattern) {
-  const clicked = await page.call(`
-    const pattern = new RegExp(args.pattern, "i");
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  if (!clicked) throw new Error(`no button ${pattern}`);
-}
 
 async function recordingStatus(main) {
   return main.evaluate("window.__kavioStatus || {}");

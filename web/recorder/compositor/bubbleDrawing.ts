@@ -108,6 +108,33 @@ export function drawCameraBubble(
   drawBubbleBorder(context, box, shape, style, frameWidth);
 }
 
+/** Runs `draw` with `filter` in force (none: unfiltered), then turns filtering off again. */
+export function withFilter(context: CanvasRenderingContext2D, filter: string | null, draw: () => void): void {
+  if (filter) context.filter = filter;
+  try {
+    draw();
+  } finally {
+    context.filter = "none";
+  }
+}
+
+/** The camera covering a width × height area, centred, mirrored like a mirror view. */
+export function drawMirroredCover(
+  context: CanvasRenderingContext2D,
+  camera: HTMLVideoElement,
+  width: number,
+  height: number,
+): void {
+  const scale = Math.max(width / camera.videoWidth, height / camera.videoHeight);
+  const drawnWidth = camera.videoWidth * scale;
+  const drawnHeight = camera.videoHeight * scale;
+  context.save();
+  context.translate(width, 0);
+  context.scale(-1, 1);
+  context.drawImage(camera, (width - drawnWidth) / 2, (height - drawnHeight) / 2, drawnWidth, drawnHeight);
+  context.restore();
+}
+
 export const PLACEHOLDER_TOP = "#1e293b";
 export const PLACEHOLDER_BOTTOM = "#334155";
 export const PLACEHOLDER_SILHOUETTE = "#64748b";

@@ -7,7 +7,7 @@
 import type { BubblePosition, BubbleShape, BubbleStyle } from "../preferences/preferences";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import type { OverlayLayer, OverlayPicture } from "../sources/nativeRecording";
-import { drawCameraBubble, drawPlaceholderBubble } from "./bubbleDrawing";
+import { drawCameraBubble, drawMirroredCover, drawPlaceholderBubble, withFilter } from "./bubbleDrawing";
 import { hasCurrentFrame, resumeIfPaused, TIMER_PERIOD_MS, type CompositorHandle } from "./compositorHandle";
 import { fadeStep, INITIAL_FADE, requestLayout, shownLayout } from "./crossFade";
 import { bubbleOverlayFor, cameraOverlaySize } from "./overlayGeometry";
@@ -75,15 +75,6 @@ export function startNativeOverlayStage(
     camera: { canvas: createCanvas(), sending: false, sent: "none" },
   };
 
-  function withCameraFilter(context: CanvasRenderingContext2D, draw: () => void): void {
-    if (config.cameraLowLightFilter) context.filter = config.cameraLowLightFilter;
-    try {
-      draw();
-    } finally {
-      context.filter = "none";
-    }
-  }
-
   /** Whether `layer` takes a new picture of this description now. */
   function wanted(layer: OverlayLayer, description: string): boolean {
     const state = layers[layer];
@@ -122,7 +113,7 @@ export function startNativeOverlayStage(
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = "high";
     if (live) {
-      withCameraFilter(context, () =>
+      withFilter(context, config.cameraLowLightFilter, () =>
         drawCameraBubble(context, camera, overlay.box, config.bubbleShape, config.bubbleStyle, config.width),
       );
     } else {
@@ -144,16 +135,7 @@ export function startNativeOverlayStage(
     canvas.height = size.height;
     const context = canvas.getContext("2d", { alpha: false });
     if (!context) return;
-    const scale = Math.max(size.width / camera.videoWidth, size.height / camera.videoHeight);
-    const drawnWidth = camera.videoWidth * scale;
-    const drawnHeight = camera.videoHeight * scale;
-    withCameraFilter(context, () => {
-      context.save();
-      context.translate(size.width, 0);
-      context.scale(-1, 1);
-      context.drawImage(camera, (size.width - drawnWidth) / 2, (size.height - drawnHeight) / 2, drawnWidth, drawnHeight);
-      context.restore();
-    });
+    withFilter(context, config.cameraLowLightFilter, () => drawMirroredCover(context, camera, size.width, size.height));
     ship("camera", "picture", async () => {
       const image = await encode(canvas, "image/jpeg");
       return image === null ? null : { image, x: 0, y: 0, width: config.width, height: config.height, opacity };

@@ -5,20 +5,15 @@ import type { RecordingMetadata, RecordingUpload } from "../../shell/recordingUp
 import type { SavedFile, SavedRecording } from "../../shell/recordings";
 import { formatTime } from "./formatTime";
 import { recordingName, sizeMbText } from "./recordingFile";
-import type { Chapter, RecordingErrorCode, RecordingSource } from "./types";
+import type { SaveDetails } from "./recordingSession";
+import type { RecordingErrorCode } from "./types";
 
-export type FinishedRecording = {
+export type FinishedRecording = SaveDetails & {
   upload: RecordingUpload | null;
   /** False when a chunk could not be passed to the host. */
   uploadIntact: boolean;
   bytesRecorded: number;
   fileType: string;
-  saveFolder: string;
-  source: RecordingSource;
-  durationMs: number;
-  chapters: Chapter[];
-  date: Date;
-  id: string;
 };
 
 export type SaveOutcome = { recording: SavedRecording } | { error: RecordingErrorCode };

@@ -10,6 +10,7 @@
 #include <QWebEngineSettings>
 
 #include "lib/app_config.h"
+#include "lib/user_dirs.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/opener.h"
@@ -39,10 +40,12 @@ QString appCacheFolder() {
 
 ScopeFolders scopeFolders() {
   auto location = [](QStandardPaths::StandardLocation which) {
-    return std::filesystem::path(QStandardPaths::writableLocation(which).toStdString());
+    return QStandardPaths::writableLocation(which).toStdString();
   };
-  return {location(QStandardPaths::HomeLocation), location(QStandardPaths::MoviesLocation),
-          location(QStandardPaths::DocumentsLocation)};
+  const std::string home = location(QStandardPaths::HomeLocation);
+  // The videos folder is read the way the default save folder is, so the
+  // default always plays.
+  return {home, userVideosFolder(home), location(QStandardPaths::DocumentsLocation)};
 }
 
 QUrl startUrl() {

@@ -47,32 +47,29 @@ export function makeHome() {
 export class RunningApp {
   static async start(display, { home = makeHome(), env = {} } = {}) {
     const port = await freePort();
-    const child = spawn(appBinary, [], {
-      stdio: ["ignore", "pipe", "pipe"],
-      env: {
-        ...process.env,
-        DISPLAY: display.name,
-        HOME: home.home,
-        XDG_DATA_HOME: join(home.home, ".local/share"),
-        XDG_CACHE_HOME: join(home.home, ".cache"),
-        XDG_CONFIG_HOME: join(home.home, ".config"),
-        XDG_VIDEOS_DIR: join(home.home, "Videos"),
-        XDG_DOCUMENTS_DIR: join(home.home, "Documents"),
-        XDG_CURRENT_DESKTOP: "",
-        BROWSER: home.browser,
-        QTWEBENGINE_REMOTE_DEBUGGING: String(port),
-        QTWEBENGINE_CHROMIUM_FLAGS:
-          "--use-fake-device-for-media-stream --use-fake-ui-for-media-stream --disable-gpu --disable-background-networking",
-        ...env,
-      },
-    });
-    const app = new RunningApp(child, port, home);
+    const appEnv = {
+      ...process.env,
+      DISPLAY: display.name,
+      HOME: home.home,
+      XDG_DATA_HOME: join(home.home, ".local/share"),
+      XDG_CACHE_HOME: join(home.home, ".cache"),
+      XDG_CONFIG_HOME: join(home.home, ".config"),
+      XDG_CURRENT_DESKTOP: "",
+      BROWSER: home.browser,
+      QTWEBENGINE_REMOTE_DEBUGGING: String(port),
+      QTWEBENGINE_CHROMIUM_FLAGS:
+        "--use-fake-device-for-media-stream --use-fake-ui-for-media-stream --disable-gpu --disable-background-networking",
+      ...env,
+    };
+    const child = spawn(appBinary, [], { stdio: ["ignore", "pipe", "pipe"], env: appEnv });
+    const app = new RunningApp(child, port, home, appEnv);
     await app.connect();
     return app;
   }
 
-  constructor(child, port, home) {
+  constructor(child, port, home, env) {
     this.child = child;
+    this.env = env; // what a second start in the same session is given
     this.port = port;
     this.home = home;
     this.output = "";

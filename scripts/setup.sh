@@ -22,8 +22,14 @@ TEST_PACKAGES=(
   ffmpeg chromium imagemagick fonts-dejavu-core
 )
 
+# Building the package takes screenshots of the app on a virtual display (the
+# test tools) and checks the result; the tests build and install it.
+PACKAGE_PACKAGES=(desktop-file-utils appstream lintian librsvg2-bin dpkg-dev)
+
 want=("${BUILD_PACKAGES[@]}")
-if [ "${1:-}" = "--test" ]; then want+=("${TEST_PACKAGES[@]}"); fi
+case "${1:-}" in
+  --test|--package) want+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

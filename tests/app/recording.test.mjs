@@ -192,15 +192,8 @@ describe("the tray menu", () => {
         }
         return null;
       }, { what: "the tray icon" });
-      await display.x("xdotool", ["mousemove", "--sync", String(trayIcon.x + 8), String(trayIcon.y + 8), "click", "3"]);
       // The menu is a popup window of the app's own; keys go to it once it shows.
-      await waitFor(async () => {
-        for (const id of await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })) {
-          const info = await display.windowInfo(id);
-          if (info.title !== "Kavio" && info.height > 120 && info.width > 150 && info.width < 440) return true;
-        }
-        return false;
-      }, { what: "the tray menu" });
+      await display.openTrayMenu("mirelo-recorder-desktop", trayIcon);
       await sleep(500);
       // "Start Recording" is disabled while recording, so the first item the
       // keyboard reaches is "Stop Recording".

@@ -22,13 +22,17 @@ TEST_PACKAGES=(
   ffmpeg chromium imagemagick fonts-dejavu-core
 )
 
-# Building the package takes screenshots of the app on a virtual display (the
-# test tools) and checks the result; the tests build and install it.
-PACKAGE_PACKAGES=(desktop-file-utils appstream lintian librsvg2-bin dpkg-dev)
+# Building the package renders its icons, takes screenshots of the app on a
+# virtual display and checks the result; the tests build and install it.
+PACKAGE_PACKAGES=(
+  desktop-file-utils appstream lintian librsvg2-bin dpkg-dev
+  xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core
+)
 
 want=("${BUILD_PACKAGES[@]}")
 case "${1:-}" in
-  --test|--package) want+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  --test) want+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  --package) want+=("${PACKAGE_PACKAGES[@]}") ;;
 esac
 
 missing=()

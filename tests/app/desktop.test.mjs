@@ -52,7 +52,8 @@ describe("one app per user session", () => {
       await waitFor(async () => (await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })).length === 0,
         { what: "main to close" });
 
-      const second = startAgain(app.env);
+      // As a desktop launcher starts it, with a startup-notification id.
+      const second = startAgain({ ...app.env, DESKTOP_STARTUP_ID: `kavio-test-${process.pid}_TIME1` });
       const exit = await Promise.race([second.exited, sleep(20_000).then(() => "still running")]);
       assert.deepEqual(exit, { code: 0, signal: null }, second.output());
 
@@ -86,6 +87,9 @@ describe("one app per user session", () => {
       try {
         assert.equal(await next.invoke("main", "get_platform"), "linux");
         assert.ok(isAlive(browserPid), "the browser was still running while the app started");
+        // The killed app's socket file was left behind; the new app answers in its place.
+        const later = startAgain(next.env);
+        assert.deepEqual(await later.exited, { code: 0, signal: null }, later.output());
       } finally {
         await next.stop();
       }

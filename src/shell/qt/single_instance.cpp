@@ -1,5 +1,6 @@
 #include "shell/qt/single_instance.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "shell/qt/launch_handover.h"

@@ -26,16 +26,8 @@ function recording(seconds, pattern) {
     String(seconds), "-c:v", "libvpx", "-deadline", "realtime", "-cpu-used", "8", "-b:v", "400k", "-f", "webm", "-"]);
 }
 
-const pageText = (page) => page.evaluate("document.body.innerText");
-
 async function click(page, pattern) {
-  const clicked = await page.call(`
-    const pattern = new RegExp(args.pattern);
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test((b.getAttribute("aria-label") ?? b.textContent).trim()));
-    if (!button) return false;
-    button.click();
-    return true;`, { pattern });
-  if (!clicked) throw new Error(`no button matching ${pattern}`);
+  if (!(await page.clickButton(pattern))) throw new Error(`no button matching ${pattern}`);
 }
 
 async function capture(display, windowId, file) {
@@ -76,10 +68,10 @@ try {
   const main = app.page("main");
   const [mainWindow] = await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true });
 
-  await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+  await waitFor(async () => (await main.text()).includes("Start Recording"), { what: "the recorder page" });
   const sizes = [await capture(display, mainWindow, join(outFolder, shots[0].file))];
   await click(main, "^Recordings");
-  await waitFor(async () => (await pageText(main)).includes("Weekly update"), { what: "the library" });
+  await waitFor(async () => (await main.text()).includes("Weekly update"), { what: "the library" });
   sizes.push(await capture(display, mainWindow, join(outFolder, shots[1].file)));
   await click(main, "^Open in Studio$");
   await waitFor(() => main.evaluate(`!!document.querySelector('[aria-label="Studio tools"]')`), { what: "the Studio" });

@@ -68,6 +68,35 @@ describe("one app per user session", () => {
     }
   });
 
+  test("a second start during a recording brings the main window back from where the recording parked it", async () => {
+    const app = await RunningApp.start(display);
+    try {
+      const main = app.page("main");
+      await waitFor(async () => (await main.text()).includes("Start Recording"), { what: "the recorder page" });
+      assert.ok(await main.clickButton("^Start Recording"));
+      await waitFor(async () => /Recording\s+00:0[1-9]/.test(await app.page("control-pill").text()),
+        { timeout: 30_000, what: "the recording" });
+      const mainWindow = async () => {
+        for (const id of await display.windowIds("mirelo-recorder-desktop")) {
+          const info = await display.windowInfo(id);
+          if (info.title === "Kavio") return info;
+        }
+        return null;
+      };
+      assert.ok((await mainWindow()).x < -10_000, "parked off-screen while recording");
+
+      const second = startAgain(app.env);
+      assert.deepEqual(await second.exited, { code: 0, signal: null }, second.output());
+      await waitFor(async () => {
+        const info = await mainWindow();
+        return info.mapped && info.x >= 0 && info.y >= 0;
+      }, { what: "the main window back on the screen" });
+      assert.match(await app.page("control-pill").text(), /Recording/, "the recording goes on");
+    } finally {
+      await app.stop();
+    }
+  });
+
   test("an app killed with a program it started still running never blocks the next start", async () => {
     const home = makeHome();
     // A browser the app started that outlives it, as a real one would.

@@ -178,8 +178,9 @@ describe("the tray menu", () => {
     // A system tray for the icon to live in, docked at the bottom right.
     display.spawnHelper("trayer", ["--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
       "--heighttype", "pixel", "--height", "28", "--SetDockType", "true"]);
-    const app = await RunningApp.start(display);
+    let app;
     try {
+      app = await RunningApp.start(display);
       const main = app.page("main");
       await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
       await clickButton(main, "^\\s*Start Recording");
@@ -204,7 +205,7 @@ describe("the tray menu", () => {
       const listed = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
       assert.equal(listed.length, 1);
     } finally {
-      await app.stop();
+      await app?.stop();
       await display.stop();
     }
   });

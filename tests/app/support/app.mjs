@@ -11,15 +11,19 @@ import { waitFor } from "./x11.mjs";
 export const repoRoot = resolve(new URL("../../..", import.meta.url).pathname);
 export const appBinary = process.env.KAVIO_APP_BINARY ?? join(repoRoot, "build", "mirelo-recorder-desktop");
 
-function freePort() {
-  return new Promise((resolvePort, reject) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolvePort(port));
+// A free port below the kernel's ephemeral range (32768 and up): a port the
+// kernel handed out here could be handed out again to the app's own loopback
+// listener before the web engine takes it for remote debugging.
+async function freePort() {
+  for (;;) {
+    const port = 20_000 + Math.floor(Math.random() * 12_000);
+    const free = await new Promise((resolveFree) => {
+      const server = createServer();
+      server.once("error", () => resolveFree(false));
+      server.listen(port, "127.0.0.1", () => server.close(() => resolveFree(true)));
     });
-    server.on("error", reject);
-  });
+    if (free) return port;
+  }
 }
 
 // A home folder with its own XDG folders and a stand-in browser that records
@@ -63,7 +67,13 @@ export class RunningApp {
     };
     const child = spawn(appBinary, [], { stdio: ["ignore", "pipe", "pipe"], env: appEnv });
     const app = new RunningApp(child, port, home, appEnv);
-    await app.connect();
+    try {
+      await app.connect();
+    } catch (error) {
+      // A half-started app would keep the test file from ever ending.
+      await app.stop();
+      throw error;
+    }
     return app;
   }
 

@@ -12,6 +12,7 @@ BUILD_PACKAGES=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libturbojpeg0-dev libbrotli-dev nlohmann-json3-dev libwebm-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev libpulse-dev
   libx11-dev libx11-xcb-dev libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
   libxcb-composite0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -49,13 +49,22 @@ int main(int argc, char** argv) {
   for (;;) {
     // Silence keeps the stream flowing, so its latency stays steady.
     while (std::chrono::steady_clock::now() < next) pa_simple_write(player, silence.data(), silence.size() * 2, &error);
+    // A write returns once what it could not queue has been played, so the
+    // beep goes in two parts: its first 10 ms, whose moment of being heard is
+    // known as soon as it is queued, and the rest while the square is shown
+    // from another thread at that moment.
     const pa_usec_t latency = pa_simple_get_latency(player, &error);
-    pa_simple_write(player, beep.data(), beep.size() * 2, &error);
+    const std::size_t lead = 48000 / 100;
+    pa_simple_write(player, beep.data(), lead * 2, &error);
     const auto heard = std::chrono::steady_clock::now() + std::chrono::microseconds(latency);
-    std::this_thread::sleep_until(heard);
-    paint(screen->white_pixel);
-    std::this_thread::sleep_until(heard + std::chrono::milliseconds(200));
-    paint(screen->black_pixel);
+    std::thread flash([&] {
+      std::this_thread::sleep_until(heard);
+      paint(screen->white_pixel);
+      std::this_thread::sleep_until(heard + std::chrono::milliseconds(200));
+      paint(screen->black_pixel);
+    });
+    pa_simple_write(player, beep.data() + lead, (beep.size() - lead) * 2, &error);
+    flash.join();
     next += std::chrono::microseconds(std::int64_t(period * 1e6));
   }
 }

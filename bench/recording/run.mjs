@@ -92,7 +92,14 @@ async function toneReport(file) {
   const loud = levels(sound, windowSeconds).map((level) => level > 0.05);
   const soundOnsets = loud.flatMap((on, index) => (on && !loud[index - 1] ? [index * windowSeconds] : []));
   const frames = await cornerBrightness(file);
-  const pictureOnsets = frames.flatMap(([time, luma], index) => (luma > 128 && !(frames[index - 1]?.[1] > 128) ? [time] : []));
+  // The square turned white somewhere between the last dark frame and the
+  // first white one: the middle of that interval, not the frame's own time,
+  // which would add half a frame of lateness to every picture onset.
+  const pictureOnsets = frames.flatMap(([time, luma], index) => {
+    const before = frames[index - 1];
+    if (luma <= 128 || !before || before[1] > 128) return [];
+    return [(before[0] + time) / 2];
+  });
   const offsets = soundOnsets.flatMap((heard) => {
     const seen = pictureOnsets.find((time) => Math.abs(time - heard) < 0.5);
     return seen === undefined ? [] : [heard - seen];

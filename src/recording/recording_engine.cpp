@@ -9,6 +9,7 @@
 #include "codec/frame_converter.h"
 #include "codec/image_decoder.h"
 #include "recording/audio_mixer.h"
+#include "recording/encode_stage.h"
 #include "recording/frame_schedule.h"
 #include "recording/recording_writer.h"
 
@@ -64,10 +65,9 @@ struct RecordingEngine::Worker {
   ForwardingSink forward;
   std::unique_ptr<AudioMixer> mixer;
   std::unique_ptr<audio::AudioCapture> sound;  // declared after the mixer: stops delivering before it goes
-  std::unique_ptr<RecordingWriter> writer;
+  std::unique_ptr<EncodeStage> stage;
   std::unique_ptr<codec::FrameConverter> converter;
-  codec::FrameHandle screen;
-  codec::FrameHandle composed;
+  codec::FrameHandle screen;  // the last picture grabbed, repeated while a grab fails
   codec::ImageDecoder decoder;
   FrameSchedule schedule{engine.request_.frames_per_second};
   VideoSize size;
@@ -127,15 +127,18 @@ struct RecordingEngine::Worker {
     OpenFailure failedAt = OpenFailure::encoder;
     auto opened = RecordingWriter::open(std::move(file), settings, failedAt);
     if (!opened) return prepareFailed(failedAt == OpenFailure::encoder ? kEncoderFailed : kSaveFailed, opened.error());
-    writer = std::move(*opened);
 
     converter = std::make_unique<codec::FrameConverter>(size.width, size.height);
-    auto screenFrame = converter->makeOutputFrame();
-    auto composedFrame = converter->makeOutputFrame();
-    if (!screenFrame || !composedFrame) return prepareFailed(kEncoderFailed, "no memory for the video frames");
-    screen = std::move(*screenFrame);
-    composed = std::move(*composedFrame);
+    std::vector<codec::FrameHandle> inFlight;
+    for (int made = 0; made < 3; ++made) {
+      auto frame = converter->makeOutputFrame();
+      if (!frame) return prepareFailed(kEncoderFailed, "no memory for the video frames");
+      (made == 0 ? screen : inFlight.emplace_back()) = std::move(*frame);
+    }
     fillBlack(*screen);
+    auto started = EncodeStage::start(std::move(*opened), std::move(inFlight));
+    if (!started) return prepareFailed(kEncoderFailed, started.error());
+    stage = std::move(*started);
     engine.events_->prepared(prepared);
     return true;
   }
@@ -172,13 +175,16 @@ struct RecordingEngine::Worker {
   }
 
   bool writeFailed(const Status& status) {
-    return endWith(writer->failure() == WriteFailure::diskFull ? EndReason::diskFull : EndReason::failed,
+    return endWith(stage->failureKind() == WriteFailure::diskFull ? EndReason::diskFull : EndReason::failed,
                    status.error());
   }
 
-  // Grabs, converts, overlays and encodes the frame that is due. False ends
-  // the recording.
+  // Grabs, converts and overlays the frame that is due and hands it to the
+  // encoder. False ends the recording.
   bool videoFrame() {
+    if (Status failed = stage->failure(); !failed) return writeFailed(failed);
+    AVFrame* frame = stage->borrowFrame();
+    if (!frame) return writeFailed(stage->failure());
     const WallTime grabbedAt = Clock::now();
     engine.overlays_.refresh(decoder);
     if (engine.overlays_.coverWholeFrame(size.width, size.height)) {
@@ -196,18 +202,14 @@ struct RecordingEngine::Worker {
     }
     // A grab that fails for a while (a minimised window) repeats the last
     // picture; before the first one there is nothing to show yet.
-    if (!pictureTaken) return true;
     const auto recorded = engine.clock_.recordedAt(grabbedAt);
-    if (!recorded) return true;  // paused meanwhile
-
-    AVFrame* frame = screen.get();
-    if (engine.overlays_.anyShown()) {
-      if (av_frame_make_writable(composed.get()) < 0 || av_frame_copy(composed.get(), screen.get()) < 0) {
-        return endWith(EndReason::failed, "could not copy the frame for its overlays");
-      }
-      engine.overlays_.drawOver(*composed);
-      frame = composed.get();
+    if (!pictureTaken || !recorded) {  // nothing to show yet, or paused meanwhile
+      stage->returnFrame(frame);
+      return true;
     }
+    // The encoder may still be reading the frame before; this one is its own.
+    if (av_frame_copy(frame, screen.get()) < 0) return endWith(EndReason::failed, "could not copy the frame");
+    engine.overlays_.drawOver(*frame);
     const std::int64_t index = schedule.indexFor(*recorded, lastFrame);
     frame->pts = index;
     frame->pict_type = AV_PICTURE_TYPE_NONE;
@@ -215,7 +217,7 @@ struct RecordingEngine::Worker {
       frame->pict_type = AV_PICTURE_TYPE_I;
       lastKeyframe = *recorded;
     }
-    if (Status written = writer->writeVideo(*frame); !written) return writeFailed(written);
+    stage->submitVideo(frame);
     lastFrame = index;
     return true;
   }
@@ -224,7 +226,8 @@ struct RecordingEngine::Worker {
     if (!mixer) return true;
     samples.clear();
     mixer->mixAvailable(recordedNow, samples);
-    if (Status written = writer->writeAudio(samples); !written) return writeFailed(written);
+    stage->submitAudio(std::move(samples));
+    samples = {};
     return true;
   }
 
@@ -235,13 +238,13 @@ struct RecordingEngine::Worker {
       while (!mixer->deliveredUntil(end) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
       samples.clear();
       mixer->mixUntil(end, samples);
-      if (Status written = writer->writeAudio(samples); !written) writeFailed(written);
+      stage->submitAudio(std::move(samples));
     }
     sound.reset();
-    Status closed = writer->finish();
+    Status closed = stage->finish();
     if (!closed && reason == EndReason::stopped) writeFailed(closed);
     engine.events_->ended(
-        RecordingOutcome{reason, error, writer->framesWritten(), writer->bytesWritten(), std::max(end, Nanoseconds{0})});
+        RecordingOutcome{reason, error, stage->framesWritten(), stage->bytesWritten(), std::max(end, Nanoseconds{0})});
   }
 };
 

@@ -70,16 +70,20 @@ Result<FrameHandle> ImageDecoder::decode(std::span<const std::uint8_t> bytes, in
   int received = sent < 0 ? sent : avcodec_receive_frame(*decoder, decoded_.get());
   avcodec_flush_buffers(*decoder);
   if (received < 0) return fail(avErrorText("The picture could not be decoded", received));
+  return scaleToOverlay(*decoded_, width, height);
+}
 
-  bool fullRange = decoded_->color_range == AVCOL_RANGE_JPEG;
-  const AVPixelFormat input = withoutFullRangeAlias(AVPixelFormat(decoded_->format), fullRange);
-  SwsContext* next = sws_getCachedContext(scaler_.release(), decoded_->width, decoded_->height, input, width, height,
+Result<FrameHandle> ImageDecoder::scaleToOverlay(const AVFrame& picture, int width, int height) {
+  if (width < 2 || height < 2 || width % 2 || height % 2) return fail("A picture must be scaled to an even size.");
+  bool fullRange = picture.color_range == AVCOL_RANGE_JPEG;
+  const AVPixelFormat input = withoutFullRangeAlias(AVPixelFormat(picture.format), fullRange);
+  SwsContext* next = sws_getCachedContext(scaler_.release(), picture.width, picture.height, input, width, height,
                                           AV_PIX_FMT_YUVA420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
   scaler_.reset(next);
   if (!scaler_) return fail("Could not scale the picture to the overlay's size.");
   const bool rgbInput = (av_pix_fmt_desc_get(input)->flags & AV_PIX_FMT_FLAG_RGB) != 0;
   // Pictures come as BT.601 unless they say otherwise; the video is BT.709.
-  const int sourceSpace = decoded_->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+  const int sourceSpace = picture.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601;
   sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(sourceSpace), rgbInput || fullRange ? 1 : 0,
                            sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
 
@@ -90,7 +94,7 @@ Result<FrameHandle> ImageDecoder::decode(std::span<const std::uint8_t> bytes, in
   if (int allocated = av_frame_get_buffer(target.get(), 0); allocated < 0) {
     return fail(avErrorText("Could not allocate the overlay picture", allocated));
   }
-  sws_scale(scaler_.get(), decoded_->data, decoded_->linesize, 0, decoded_->height, target->data, target->linesize);
+  sws_scale(scaler_.get(), picture.data, picture.linesize, 0, picture.height, target->data, target->linesize);
   if (!(av_pix_fmt_desc_get(input)->flags & AV_PIX_FMT_FLAG_ALPHA)) {
     for (int row = 0; row < height; ++row) std::memset(target->data[3] + row * target->linesize[3], 255, std::size_t(width));
   }

@@ -19,6 +19,9 @@ class ImageDecoder {
   // `bytes` is a WebP, PNG or JPEG file, told apart by its signature.
   // Fails with a clear text for anything else or a damaged picture.
   Result<FrameHandle> decode(std::span<const std::uint8_t> bytes, int width, int height);
+  // A picture already in memory (any format the scaler reads, e.g. RGBA
+  // with straight alpha) the same way.
+  Result<FrameHandle> scaleToOverlay(const AVFrame& picture, int width, int height);
 
  private:
   Result<AVCodecContext*> decoderFor(AVCodecID codec);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "capture/capture_sources.h"
@@ -11,6 +12,7 @@
 #include "recording/audio_mixer.h"
 #include "recording/encode_stage.h"
 #include "recording/frame_schedule.h"
+#include "recording/pointer_layer.h"
 #include "recording/recording_writer.h"
 
 namespace kavio::recording {
@@ -69,6 +71,10 @@ struct RecordingEngine::Worker {
   std::unique_ptr<codec::FrameConverter> converter;
   codec::FrameHandle screen;  // the last picture grabbed, repeated while a grab fails
   codec::ImageDecoder decoder;
+  PointerLayer pointerLayer;
+  // The pointer over the last picture grabbed, and that picture's scale.
+  std::optional<capture::PointerImage> pointer;
+  double pictureScale = 1;
   FrameSchedule schedule{engine.request_.frames_per_second};
   VideoSize size;
   std::vector<float> samples;
@@ -189,6 +195,7 @@ struct RecordingEngine::Worker {
     engine.overlays_.refresh(decoder);
     if (engine.overlays_.coverWholeFrame(size.width, size.height)) {
       pictureTaken = true;  // the camera view hides the screen: no grab needed
+      pointer.reset();
     } else if (auto picture = capture::captureSourceImage(*facility, engine.request_.source_id)) {
       codec::PackedPicture packed{picture->pixels, int(picture->width), int(picture->height), picture->stride,
                                   picture->order == capture::ChannelOrder::bgra ? codec::PackedOrder::bgra
@@ -197,6 +204,8 @@ struct RecordingEngine::Worker {
         return endWith(EndReason::failed, converted.error());
       }
       pictureTaken = true;
+      pictureScale = double(size.width) / picture->width;
+      pointer = facility->pointerOverLastGrab();
     } else if (sourceGone(picture.error())) {
       return endWith(EndReason::sourceClosed);
     }
@@ -210,6 +219,7 @@ struct RecordingEngine::Worker {
     // The encoder may still be reading the frame before; this one is its own.
     if (av_frame_copy(frame, screen.get()) < 0) return endWith(EndReason::failed, "could not copy the frame");
     engine.overlays_.drawOver(*frame);
+    if (pointer) pointerLayer.drawOver(*frame, *pointer, pictureScale, decoder);
     const std::int64_t index = schedule.indexFor(*recorded, lastFrame);
     frame->pts = index;
     frame->pict_type = AV_PICTURE_TYPE_NONE;

@@ -291,6 +291,41 @@ TEST_F(RecordingEngineTest, OverlaysArePaintedIntoTheFramesUntilRemoved) {
   EXPECT_EQ(changes, 1u);
 }
 
+TEST_F(RecordingEngineTest, ThePointerIsDrawnWhereTheScreenShowsItAtTheVideosScale) {
+  struct Case {
+    int maxWidth, maxHeight;
+    int x, y;  // the pointer picture's corner on the 320×180 screen
+    bool overCentre;
+  };
+  for (const Case& c : {Case{1920, 1080, 150, 80, true}, Case{160, 90, 150, 80, true},
+                        Case{1920, 1080, 20, 20, false}}) {
+    SCOPED_TRACE(::testing::Message() << "video within " << c.maxWidth << "x" << c.maxHeight << ", pointer at " << c.x
+                                    << "," << c.y);
+    capture::RgbaImage square = capture::testing::solidImage(20, 20, 255, 0, 0);
+    for (std::size_t alpha = 3; alpha < square.pixels.size(); alpha += 4) square.pixels[alpha] = 255;
+    {
+      std::lock_guard lock(screen_.mutex);
+      screen_.pointer = capture::PointerImage{c.x, c.y, 1, square};
+    }
+    RecordingRequest r = request();
+    r.max_width = c.maxWidth;
+    r.max_height = c.maxHeight;
+    auto engine = startEngine(r);
+    ASSERT_TRUE(events_->waitPrepared()) << events_->failure();
+    engine->begin(0ms);
+    std::this_thread::sleep_for(300ms);
+    engine->stop();
+    events_->waitEnded();
+    engine.reset();
+    const auto centres = codec::testing::readMedia(file_).frame_centres;
+    ASSERT_FALSE(centres.empty());
+    const auto& centre = centres.back();
+    const bool red = centre.r > 200 && centre.g < 80 && centre.b < 80;
+    EXPECT_EQ(red, c.overCentre) << "centre " << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+    events_ = std::make_shared<EventLog>();
+  }
+}
+
 TEST_F(RecordingEngineTest, ClosingTheRecordedWindowEndsTheRecordingAndKeepsIt) {
   auto engine = startEngine(request("window:" + std::to_string(kWindow)));
   ASSERT_TRUE(events_->waitPrepared()) << events_->failure();

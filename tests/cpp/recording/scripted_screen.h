@@ -22,6 +22,7 @@ struct ScreenScript {
   std::optional<WallTime> whiteFrom;  // grey before, white from then on
   std::chrono::milliseconds grabDelay{0};
   bool windowGone = false;
+  std::optional<capture::PointerImage> pointer;  // over every grab
   std::vector<WallTime> grabs;
 
   std::vector<WallTime> grabsSince(WallTime from) {
@@ -48,6 +49,10 @@ class ScriptedFacility final : public capture::CaptureFacility {
   Result<std::string> windowTitle(std::uint32_t) override { return std::string("notes"); }
   Result<std::string> windowApplicationName(std::uint32_t) override { return std::string("Editor"); }
   Result<capture::ImageView> grabWindow(std::uint32_t) override { return grab(); }
+  std::optional<capture::PointerImage> pointerOverLastGrab() override {
+    std::lock_guard lock(script_.mutex);
+    return script_.pointer;
+  }
 
  private:
   Result<capture::ImageView> grab() {

@@ -256,6 +256,8 @@ class LayoutCollector : public webm::Callback {
     ScannedCluster& cluster = currentCluster();
     cluster.body.end = endOf(element);
     clusterHasBlock_ = true;
+    ++layout.block_count;
+    layout.largest_block = std::max(layout.largest_block, element.header_size + element.size);
     const std::int64_t time = clusterTime_ + block.timecode;
     auto [found, first] = trackTimes_.try_emplace(block.track_number);
     TrackTimes& times = found->second;
@@ -281,6 +283,42 @@ class LayoutCollector : public webm::Callback {
   std::int64_t clusterTime_ = 0;
 };
 
+// A writer that dies leaves at most one unfinished element at the end: part of
+// a block, or of the headers before one. Much more than a block's worth cut
+// off, or a cluster inside the part cut off, means a damaged size field made
+// the parser skip over whole blocks that are really there.
+constexpr std::uint64_t kBlockSizeMargin = 4;
+constexpr std::uint64_t kSmallestCutAllowed = 16 * 1024;
+constexpr std::array<std::uint8_t, 4> kClusterId = {0x1F, 0x43, 0xB6, 0x75};
+
+Result<bool> holdsClusterId(const store::FileDescriptor& file, ByteRange range) {
+  std::vector<std::uint8_t> bytes(range.size());
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::pread(file.get(), bytes.data() + filled, bytes.size() - filled,
+                                static_cast<off_t>(range.begin + filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail("cannot read the recording: " + store::systemErrorText(errno));
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return std::search(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(filled), kClusterId.begin(),
+                     kClusterId.end()) != bytes.begin() + static_cast<std::ptrdiff_t>(filled);
+}
+
+Status checkCutIsAnEnd(const store::FileDescriptor& file, const WebmLayout& layout, std::uint64_t length) {
+  const std::uint64_t keptEnd = layout.clusters.back().body.end;
+  const std::uint64_t cutOff = length - keptEnd;
+  const std::string where = "the recording is damaged after byte " + std::to_string(keptEnd) + ": ";
+  if (cutOff > std::max(kBlockSizeMargin * layout.largest_block, kSmallestCutAllowed)) {
+    return fail(where + std::to_string(cutOff) + " bytes would be lost, more than one unfinished block");
+  }
+  auto clusterFollows = holdsClusterId(file, {keptEnd, length});
+  if (!clusterFollows) return std::move(clusterFollows).takeError();
+  if (*clusterFollows) return fail(where + "whole clusters follow");
+  return done();
+}
+
 }  // namespace
 
 Result<WebmLayout> scanWebm(const store::FileDescriptor& file, std::uint64_t length) {
@@ -303,6 +341,9 @@ Result<WebmLayout> scanWebm(const store::FileDescriptor& file, std::uint64_t len
     return fail("not a WebM file this program can rewrite: no EBML header or no track list");
   }
   if (layout.clusters.empty()) return fail("the recording holds no whole frame");
+  if (cutShort) {
+    if (Status plausible = checkCutIsAnEnd(file, layout, length); !plausible) return std::move(plausible).takeError();
+  }
   return layout;
 }
 

@@ -11,7 +11,8 @@
 // looks like one unfinished element at the end; anything else malformed is
 // refused, so the caller keeps the bytes untouched. That includes a damaged
 // size field: it too makes an element seem to run past the end of the file,
-// but then the part cut off is larger than any block, or holds clusters.
+// but then the part cut off is larger than any block, or holds clusters or
+// whole blocks one after the other.
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct WebmLayout {
   std::vector<SeekPoint> seek_points;    // video keyframes, or each cluster's first keyframe without video
   std::uint64_t timecode_scale = 1'000'000;  // nanoseconds per tick
   std::uint64_t end_time = 0;                // ticks: when the last frame ends
+  std::vector<std::uint64_t> track_numbers;  // as the track list declares them
   std::uint64_t block_count = 0;             // whole blocks (SimpleBlocks and BlockGroups)
   std::uint64_t largest_block = 0;           // bytes of the largest whole block element
   bool cut_short = false;                    // the file ended inside an element

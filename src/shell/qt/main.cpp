@@ -2,6 +2,7 @@
 // serves the front end its commands until the user quits.
 #include <QApplication>
 #include <QWebEngineUrlScheme>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   }
+  // A write past the user's file size limit must fail like a full disk (the
+  // store then keeps what it has) rather than end the app mid-recording.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Custom schemes must be known before the application object exists.
   kavio::shell::registerAppScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -13,7 +13,8 @@
 namespace kavio::store {
 namespace {
 
-constexpr std::uint64_t kReserveBase = 1ull << 20;
+// Room for a sidecar and an index of some hundreds of entries, twice over.
+constexpr std::uint64_t kReserveBase = 256ull << 10;
 
 // Held back with real blocks (fallocate), so a full disk still has room for
 // the sidecar and the index when finishing frees it. Where the file system

@@ -22,7 +22,7 @@ import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 // Kills the app the moment its UI thread (where the store runs) makes the
 // `when`th call of `syscall`.
-async function killAtSystemCall(app, syscall, when = 1) {
+async function killAtSystemCall(app, syscall, when) {
   const args = ["-p", String(app.child.pid), "-o", "/dev/null", "-e", `trace=${syscall}`,
     "-e", `inject=${syscall}:signal=KILL:when=${when}`];
   const tracer = spawn("strace", args, { stdio: ["ignore", "ignore", "pipe"] });
@@ -84,6 +84,31 @@ describe("the app killed during a recording", () => {
     await display?.stop();
   });
 
+  // Five seconds recorded with a chapter at two, the chunks flowing.
+  async function recordWithAChapter(app, display) {
+    await recordedSeconds(app, 2);
+    await addChapter(display);
+    await recordedSeconds(app, 5);
+    await chunksArriving(app);
+    return { chapters: ["Chapter 1"], atLeastSeconds: (await recordedSeconds(app, 5)) - LOSS_ALLOWED };
+  }
+
+  async function killNow(app) {
+    app.child.kill("SIGKILL");
+    await app.exited;
+  }
+
+  // The user stops the recording and the app dies at the `when`th `syscall` of the finish.
+  function killWhileFinishing(syscall, when) {
+    return async (app) => {
+      const tracer = await killAtSystemCall(app, syscall, when);
+      await clickButton(app.page("control-pill"), "^Stop and save recording");
+      const ended = await Promise.race([app.exited, sleep(30_000).then(() => null)]);
+      tracer.kill("SIGKILL");
+      assert.equal(ended?.signal, "SIGKILL", "the app was killed at the system call");
+    };
+  }
+
   const points = [
     {
       name: "during the countdown",
@@ -91,17 +116,9 @@ describe("the app killed during a recording", () => {
         await waitFor(async () => /Starting in/.test(await pageText(app.page("control-pill"))), { what: "the countdown" });
         return { chapters: [], atLeastSeconds: 0 };
       },
+      die: killNow,
     },
-    {
-      name: "five seconds into the recording",
-      async until(app, display) {
-        await recordedSeconds(app, 2);
-        await addChapter(display);
-        await recordedSeconds(app, 5);
-        await chunksArriving(app);
-        return { chapters: ["Chapter 1"], atLeastSeconds: (await recordedSeconds(app, 5)) - LOSS_ALLOWED };
-      },
-    },
+    { name: "five seconds into the recording", until: recordWithAChapter, die: killNow },
     {
       name: "while paused",
       async until(app, display) {
@@ -114,7 +131,16 @@ describe("the app killed during a recording", () => {
         await sleep(2000);
         return { chapters: ["Chapter 1"], atLeastSeconds: shown - LOSS_ALLOWED };
       },
+      die: killNow,
     },
+    {
+      name: "during the rewrite that gives the file its duration",
+      until: recordWithAChapter,
+      die: killWhileFinishing("copy_file_range", 1),
+    },
+    { name: "as the finished file takes its name", until: recordWithAChapter, die: killWhileFinishing("renameat2", 1) },
+    // The finish renames twice: its sidecar into place, then the new index.
+    { name: "during the index write", until: recordWithAChapter, die: killWhileFinishing("rename", 2) },
   ];
   for (const point of points) {
     test(`${point.name}: the next start finds what was recorded`, async () => {
@@ -124,42 +150,11 @@ describe("the app killed during a recording", () => {
       try {
         await startRecording(app);
         expected = await point.until(app, display);
-        app.child.kill("SIGKILL");
-        await app.exited;
+        await point.die(app);
       } finally {
         await app.stop();
       }
       await expectRecovered(display, home, expected);
-    });
-  }
-
-  const finishingPoints = [
-    { name: "during the rewrite that gives the file its duration", syscall: "copy_file_range" },
-    { name: "as the finished file takes its name", syscall: "renameat2" },
-    // The finish renames twice: its sidecar into place, then the new index.
-    { name: "during the index write", syscall: "rename", when: 2 },
-  ];
-  for (const point of finishingPoints) {
-    test(`${point.name}: the next start lists the recording once`, async () => {
-      const home = makeHome();
-      const app = await RunningApp.start(display, { home });
-      let shown;
-      try {
-        await startRecording(app);
-        await recordedSeconds(app, 2);
-        await addChapter(display);
-        await recordedSeconds(app, 5);
-        await chunksArriving(app);
-        shown = await recordedSeconds(app, 5);
-        const tracer = await killAtSystemCall(app, point.syscall, point.when);
-        await clickButton(app.page("control-pill"), "^Stop and save recording");
-        const ended = await Promise.race([app.exited, sleep(30_000).then(() => null)]);
-        tracer.kill("SIGKILL");
-        assert.equal(ended?.signal, "SIGKILL", "the app was killed at the system call");
-      } finally {
-        await app.stop();
-      }
-      await expectRecovered(display, home, { chapters: ["Chapter 1"], atLeastSeconds: shown - LOSS_ALLOWED });
     });
   }
 });

@@ -3,19 +3,8 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { RunningApp } from "./support/app.mjs";
+import { clickButton, pageText } from "./support/recorder.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
-
-const pageText = (page) => page.evaluate("document.body.innerText");
-
-async function clickButton(page, pattern) {
-  const found = await page.call(`
-    const pattern = new RegExp(args.pattern, "i");
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(found, `a button matching ${pattern}`);
-}
 
 // Clicks the button with the X server's pointer, where it is on the screen.
 async function clickOnScreen(display, app, label, pattern) {

@@ -19,20 +19,6 @@ using store::FileDescriptor;
 
 Error systemError(const std::string& what) { return fail(what + ": " + store::systemErrorText(errno)); }
 
-Result<std::vector<std::uint8_t>> readRange(const FileDescriptor& file, ByteRange range) {
-  std::vector<std::uint8_t> bytes(range.size());
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ::pread(file.get(), bytes.data() + filled, bytes.size() - filled,
-                                static_cast<off_t>(range.begin + filled));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return systemError("cannot read the recording");
-    if (got == 0) return fail("the recording is shorter than its structure says");
-    filled += static_cast<std::size_t>(got);
-  }
-  return bytes;
-}
-
 // Appends to the output file at its running offset.
 class OutputFile {
  public:

@@ -303,21 +303,6 @@ constexpr std::uint8_t kSimpleBlockId = 0xA3;
 // in compressed data (about one false find in 10^8 bytes for two).
 constexpr int kChainedBlocks = 2;
 
-Result<std::vector<std::uint8_t>> readTail(const store::FileDescriptor& file, ByteRange range) {
-  std::vector<std::uint8_t> bytes(range.size());
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ::pread(file.get(), bytes.data() + filled, bytes.size() - filled,
-                                static_cast<off_t>(range.begin + filled));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return fail("cannot read the recording: " + store::systemErrorText(errno));
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  bytes.resize(filled);
-  return bytes;
-}
-
 // An EBML variable-size integer at `at`: its value (marker bit removed) and
 // length, or none when the bytes cannot be one or it is the unknown size.
 std::optional<std::pair<std::uint64_t, std::size_t>> readVint(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -363,7 +348,7 @@ Status checkCutIsAnEnd(const store::FileDescriptor& file, const WebmLayout& layo
   if (cutOff > std::max(kBlockSizeMargin * layout.largest_block, kSmallestCutAllowed)) {
     return fail(where + std::to_string(cutOff) + " bytes would be lost, more than one unfinished block");
   }
-  auto tail = readTail(file, {keptEnd, length});
+  auto tail = readRange(file, {keptEnd, length});
   if (!tail) return std::move(tail).takeError();
   if (std::search(tail->begin(), tail->end(), kClusterId.begin(), kClusterId.end()) != tail->end()) {
     return fail(where + "whole clusters follow");
@@ -373,6 +358,20 @@ Status checkCutIsAnEnd(const store::FileDescriptor& file, const WebmLayout& layo
 }
 
 }  // namespace
+
+Result<std::vector<std::uint8_t>> readRange(const store::FileDescriptor& file, ByteRange range) {
+  std::vector<std::uint8_t> bytes(range.size());
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::pread(file.get(), bytes.data() + filled, bytes.size() - filled,
+                                static_cast<off_t>(range.begin + filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail("cannot read the recording: " + store::systemErrorText(errno));
+    if (got == 0) return fail("the recording is shorter than its structure says");
+    filled += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
 
 Result<WebmLayout> scanWebm(const store::FileDescriptor& file, std::uint64_t length) {
   WindowReader reader(file, length);

@@ -61,4 +61,7 @@ struct WebmLayout {
 // the descriptor is not used).
 Result<WebmLayout> scanWebm(const store::FileDescriptor& file, std::uint64_t length);
 
+// The bytes of `range`; fails when the file ends before it does.
+Result<std::vector<std::uint8_t>> readRange(const store::FileDescriptor& file, ByteRange range);
+
 }  // namespace kavio::media

@@ -12,6 +12,7 @@ BUILD_PACKAGES=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libturbojpeg0-dev libbrotli-dev nlohmann-json3-dev libwebm-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev libpulse-dev
   libx11-dev libx11-xcb-dev libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev
   libxcb-composite0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -23,8 +24,18 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev strace
 )
 
+# Building the package renders its icons, takes screenshots of the app on a
+# virtual display and checks the result; the tests build and install it.
+PACKAGE_PACKAGES=(
+  desktop-file-utils appstream lintian librsvg2-bin dpkg-dev
+  xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core
+)
+
 want=("${BUILD_PACKAGES[@]}")
-if [ "${1:-}" = "--test" ]; then want+=("${TEST_PACKAGES[@]}"); fi
+case "${1:-}" in
+  --test) want+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  --package) want+=("${PACKAGE_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

@@ -11,8 +11,8 @@ namespace kavio::store {
 // that already exist keep their permissions.
 Status ensureSaveFolder(const std::string& folder);
 
-// $HOME followed by "/Videos/Mirelo", joined as plain text. Only computed,
-// never created.
+// The user's videos folder (see userVideosFolder; $HOME/Videos by default)
+// followed by "/Mirelo". Only computed, never created.
 Result<std::string> defaultSaveFolder();
 
 }  // namespace kavio::store

@@ -1,6 +1,6 @@
 // Paints one exported frame: background, the framed picture with its look and
 // transition, then the overlays on top at full opacity.
-import { isOverlayShownAt } from "../../model/overlays";
+import { badgeLabel, isOverlayShownAt } from "../../model/overlays";
 import type { AnnotationLayer, Caption, ElementLayer, StudioProject, TextLayer } from "../../model/types";
 import {
   backdropRect,
@@ -138,7 +138,7 @@ function drawElement(context: Context, layer: ElementLayer, canvas: Size): void 
     context.setLineDash([6, 4]);
     context.strokeRect(-56, -36, 112, 72);
   } else if (layer.element === "badge") {
-    const label = layer.label || "New";
+    const label = badgeLabel(layer);
     context.font = `600 14px ${FONT_FAMILY}`;
     const width = context.measureText(label).width + 24;
     roundedRect(context, -width / 2, -14, width, 28, 14);

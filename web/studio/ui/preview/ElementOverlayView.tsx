@@ -1,6 +1,6 @@
 import { ArrowUpRight, Frame, Tag } from "lucide-react";
+import { badgeLabel } from "../../model/overlays";
 import type { ElementLayer } from "../../model/types";
-import { studioText } from "../text/studioText";
 
 /** A badge, arrow, highlight or frame as it shows over the picture. */
 export function ElementOverlayView({ layer }: { readonly layer: ElementLayer }) {
@@ -9,7 +9,7 @@ export function ElementOverlayView({ layer }: { readonly layer: ElementLayer }) 
       return (
         <span className="studio-element studio-element--badge">
           <Tag size={12} aria-hidden="true" />
-          {layer.label ?? studioText("studioElement_badge")}
+          {badgeLabel(layer)}
         </span>
       );
     case "arrow":

@@ -1,0 +1,89 @@
+#include "codec/media_reader.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+namespace kavio::codec::testing {
+namespace {
+
+RgbPixel centreOf(const AVFrame& frame, ScalerHandle& scaler) {
+  scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
+                                    static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
+                                    AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr));
+  const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
+  sws_setColorspaceDetails(scaler.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame.width) * frame.height * 3);
+  std::uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {frame.width * 3, 0, 0, 0};
+  sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+  const std::size_t at = (static_cast<std::size_t>(frame.height / 2) * frame.width + frame.width / 2) * 3;
+  return {rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+}  // namespace
+
+MediaContents readMedia(const std::filesystem::path& file) {
+  MediaContents contents;
+  AVFormatContext* opened = nullptr;
+  if (int code = avformat_open_input(&opened, file.c_str(), nullptr, nullptr); code < 0) {
+    contents.errors.push_back(avErrorText("open", code));
+    return contents;
+  }
+  InputFormatHandle input(opened);
+  if (int code = avformat_find_stream_info(input.get(), nullptr); code < 0) {
+    contents.errors.push_back(avErrorText("stream info", code));
+    return contents;
+  }
+  std::vector<CodecContextHandle> decoders;
+  for (unsigned index = 0; index < input->nb_streams; ++index) {
+    const AVCodecParameters* parameters = input->streams[index]->codecpar;
+    contents.streams.push_back({avcodec_get_name(parameters->codec_id), parameters->width, parameters->height,
+                                parameters->ch_layout.nb_channels});
+    CodecContextHandle decoder;
+    if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) {
+      // libavcodec's own VP8/VP9 decoders, as players use them.
+      decoder.reset(avcodec_alloc_context3(avcodec_find_decoder(parameters->codec_id)));
+      avcodec_parameters_to_context(decoder.get(), parameters);
+      decoder->err_recognition = AV_EF_EXPLODE;
+      if (avcodec_open2(decoder.get(), nullptr, nullptr) < 0) decoder.reset();
+    }
+    decoders.push_back(std::move(decoder));
+  }
+  PacketHandle packet = makePacket();
+  FrameHandle frame = makeFrame();
+  ScalerHandle scaler;
+  auto drain = [&](AVCodecContext& decoder) {
+    while (avcodec_receive_frame(&decoder, frame.get()) == 0) {
+      contents.frame_centres.push_back(centreOf(*frame, scaler));
+      av_frame_unref(frame.get());
+    }
+  };
+  for (;;) {
+    int code = av_read_frame(input.get(), packet.get());
+    if (code == AVERROR_EOF) break;
+    if (code < 0) {
+      contents.errors.push_back(avErrorText("read", code));
+      break;
+    }
+    const AVStream* stream = input->streams[packet->stream_index];
+    contents.packets.push_back({packet->stream_index,
+                                av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000}),
+                                (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->size});
+    if (AVCodecContext* decoder = decoders[packet->stream_index].get()) {
+      if (int sent = avcodec_send_packet(decoder, packet.get()); sent < 0) {
+        contents.errors.push_back(avErrorText("decode", sent));
+      }
+      drain(*decoder);
+    }
+    av_packet_unref(packet.get());
+  }
+  for (auto& decoder : decoders) {
+    if (!decoder) continue;
+    avcodec_send_packet(decoder.get(), nullptr);
+    drain(*decoder);
+  }
+  return contents;
+}
+
+}  // namespace kavio::codec::testing

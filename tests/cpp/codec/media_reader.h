@@ -1,0 +1,42 @@
+#pragma once
+// Reads a media file back with libavformat/libavcodec for the tests: every
+// packet's timing, and the decoded pictures as RGB for colour checks.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "codec/av_handles.h"
+
+namespace kavio::codec::testing {
+
+struct ReadPacket {
+  int stream = 0;
+  std::int64_t pts_ms = 0;
+  bool key = false;
+  std::int64_t size = 0;
+};
+
+struct ReadStream {
+  std::string codec;  // "vp9", "opus", ...
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+};
+
+struct RgbPixel {
+  int r = 0, g = 0, b = 0;
+};
+
+struct MediaContents {
+  std::vector<ReadStream> streams;
+  std::vector<ReadPacket> packets;
+  // The centre pixel of every decoded video frame, in order.
+  std::vector<RgbPixel> frame_centres;
+  // Decoder complaints and read errors; empty for a clean file.
+  std::vector<std::string> errors;
+};
+
+MediaContents readMedia(const std::filesystem::path& file);
+
+}  // namespace kavio::codec::testing

@@ -80,8 +80,26 @@ Result<PendingRecording> PendingRecording::create(const std::string& folder, con
 }
 
 PendingRecording::~PendingRecording() {
-  if (!media_.isOpen() || written_ > 0) return;
-  removePendingFiles(names_);
+  if (!media_.isOpen()) return;
+  // The file itself says whether it is empty: a direct writer's bytes are
+  // not counted until taken.
+  auto onDisk = fileSize(media_);
+  if (onDisk && *onDisk == 0) removePendingFiles(names_);
+}
+
+Result<FileDescriptor> PendingRecording::directWriter() const {
+  if (!media_.isOpen()) return fail("the recording is already finished");
+  FileDescriptor writer(::fcntl(media_.get(), F_DUPFD_CLOEXEC, 0));
+  if (!writer.isOpen()) return systemFailure(errno);
+  return writer;
+}
+
+Status PendingRecording::takeDirectlyWritten() {
+  if (!media_.isOpen()) return fail("the recording is already finished");
+  auto onDisk = fileSize(media_);
+  if (!onDisk) return std::move(onDisk).takeError();
+  written_ = *onDisk;
+  return done();
 }
 
 Status PendingRecording::append(std::span<const std::uint8_t> bytes) {

@@ -6,9 +6,11 @@
 // first moment and some disk space held back for finishing. See
 // pending_files.h for the names and pending_completion.h for the finish.
 //
-// Not thread-safe: one thread at a time (the UI thread for uploads). The
-// pending file outlives the object unless finished or empty: it may hold the
-// only copy of a recording, and recovery (recovery.h) lists it later.
+// Not thread-safe: one thread at a time (the UI thread for uploads). A
+// writer of its own (a muxer writing to a descriptor) may write on another
+// thread through directWriter() meanwhile. The pending file outlives the
+// object unless finished or empty: it may hold the only copy of a recording,
+// and recovery (recovery.h) lists it later.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -40,6 +42,14 @@ class PendingRecording {
   // before, so the same bytes can be appended again; the error's
   // systemError() is ENOSPC or EDQUOT when the disk is full.
   Status append(std::span<const std::uint8_t> bytes);
+
+  // A second descriptor of the pending file, for a writer that appends to it
+  // itself, from any thread, instead of through append(). It shares the
+  // lock: the file stays locked while either descriptor is open. Call
+  // takeDirectlyWritten() once that writer is done and before finish().
+  Result<FileDescriptor> directWriter() const;
+  // Counts what is in the file now as written, so that finish() saves it all.
+  Status takeDirectlyWritten();
 
   // Keeps the name and chapters a crash would leave the recording with.
   Status updateDetails(const std::string& name, const std::vector<ChapterEntry>& chapters);

@@ -37,6 +37,18 @@ std::uint64_t PendingUploads::received(const std::string& upload_id) const {
   return found == uploads_.end() ? 0 : found->second.recording.size();
 }
 
+Result<FileDescriptor> PendingUploads::directWriter(const std::string& upload_id) const {
+  auto found = uploads_.find(upload_id);
+  if (found == uploads_.end()) return fail(kUnknownUpload);
+  return found->second.recording.directWriter();
+}
+
+Status PendingUploads::takeDirectlyWritten(const std::string& upload_id) {
+  auto found = uploads_.find(upload_id);
+  if (found == uploads_.end()) return fail(kUnknownUpload);
+  return found->second.recording.takeDirectlyWritten();
+}
+
 Status PendingUploads::updateDetails(const std::string& upload_id, const std::string& name,
                                      const std::vector<ChapterEntry>& chapters) {
   auto found = uploads_.find(upload_id);

@@ -42,6 +42,11 @@ class PendingUploads {
   // Bytes received so far; 0 for an unknown upload.
   std::uint64_t received(const std::string& upload_id) const;
 
+  // For a recording the host writes itself: see PendingRecording's
+  // directWriter() and takeDirectlyWritten().
+  Result<FileDescriptor> directWriter(const std::string& upload_id) const;
+  Status takeDirectlyWritten(const std::string& upload_id);
+
   // The name and chapters a crash or a dead page would leave the recording with.
   Status updateDetails(const std::string& upload_id, const std::string& name,
                        const std::vector<ChapterEntry>& chapters);

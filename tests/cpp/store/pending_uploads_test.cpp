@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "lib/store/index_file.h"
 #include "lib/store/pending_sidecar.h"
@@ -259,6 +263,61 @@ TEST_F(PendingUploadsTest, FailedWriteIsCutOffSoTheSamePieceCanBeResent) {
   EXPECT_EQ(readText(ticket.pending_path), "abc");
   append(ticket, "defgh");
   EXPECT_EQ(readText(ticket.pending_path), "abcdefgh");
+}
+
+// Whether another process could take the file over: a lock on a new open
+// file description succeeds only when nobody holds one.
+bool lockedElsewhere(const std::filesystem::path& file) {
+  FileDescriptor other(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  auto locked = tryLockExclusive(other);
+  EXPECT_TRUE(locked.ok()) << locked.error();
+  return locked.ok() && !*locked;
+}
+
+void writeFrom(const FileDescriptor& writer, const std::string& bytes) {
+  EXPECT_EQ(::write(writer.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+TEST_F(PendingUploadsTest, ADirectWriterOnAnotherThreadIsSavedWholeAndHoldsTheLock) {
+  const UploadTicket ticket = begin();
+  auto writer = uploads_.directWriter(ticket.upload_id);
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  std::thread([&] { writeFrom(*writer, "written by the encoder"); }).join();
+  EXPECT_TRUE(lockedElsewhere(ticket.pending_path));
+  ASSERT_TRUE(writer->close().ok());
+  EXPECT_TRUE(lockedElsewhere(ticket.pending_path));
+
+  ASSERT_TRUE(uploads_.takeDirectlyWritten(ticket.upload_id).ok());
+  EXPECT_EQ(uploads_.received(ticket.upload_id), 22u);
+  auto finished = uploads_.finish(ticket.upload_id, folder(), makeMeta("a", "Screen"));
+  ASSERT_TRUE(finished.ok()) << finished.error();
+  EXPECT_EQ(readText(finished->entry.file_path), "written by the encoder");
+  EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+  EXPECT_EQ(uploads_.directWriter(ticket.upload_id).error(), "unknown upload");
+}
+
+TEST_F(PendingUploadsTest, BytesOfADirectWriterNotYetTakenAreNeverRemoved) {
+  const UploadTicket ticket = begin();
+  // Above the size under which recovery drops what is not WebM.
+  const std::string frames(4096, 'f');
+  {
+    auto writer = uploads_.directWriter(ticket.upload_id);
+    ASSERT_TRUE(writer.ok()) << writer.error();
+    writeFrom(*writer, frames);
+  }
+  // Dropped as if empty: the file says otherwise and stays for recovery.
+  ASSERT_TRUE(uploads_.discard(ticket.upload_id).ok());
+  EXPECT_EQ(readText(ticket.pending_path), frames);
+  EXPECT_FALSE(lockedElsewhere(ticket.pending_path));
+
+  auto recovered = recoverAbandoned(folder());
+  ASSERT_TRUE(recovered.ok()) << recovered.error();
+  ASSERT_EQ(recovered->size(), 1u);
+  auto listed = listRecordings(folder());
+  ASSERT_TRUE(listed.ok()) << listed.error();
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ(listed->front().name, "Demo talk");
+  EXPECT_EQ(readText(listed->front().file_path), frames);
 }
 
 }  // namespace

@@ -34,21 +34,26 @@ function childrenOf(pid) {
   return children;
 }
 
-// Proportional set size of `pid` and every process below it, in MiB.
+// Proportional set size of one process, in MiB; 0 once it has ended.
+function pssMb(pid) {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    return Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) / 1024;
+  } catch {
+    return 0;
+  }
+}
+
+// Proportional set size of the host and of every process below it, in MiB.
 function treePssMb(pid) {
-  let kilobytes = 0;
+  let total = 0;
   const pending = [pid];
   while (pending.length > 0) {
     const current = pending.pop();
-    try {
-      const rollup = readFileSync(`/proc/${current}/smaps_rollup`, "utf8");
-      kilobytes += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-    } catch {
-      // The process ended while being read.
-    }
+    total += pssMb(current);
     pending.push(...childrenOf(current));
   }
-  return kilobytes / 1024;
+  return { total, host: pssMb(pid) };
 }
 
 console.log(`load before: ${execFileSync("uptime").toString().trim()}`);
@@ -89,9 +94,10 @@ try {
   console.log(`recordings: ${count}`);
   console.log(`rows-in-page: ${opened.rows}`);
   console.log(`list-recordings-ms: ${listMs.toFixed(0)}`);
-  console.log(`process-tree-pss-before-mb: ${before.toFixed(0)}`);
-  console.log(`process-tree-pss-after-mb: ${after.toFixed(0)}`);
-  console.log(`library-memory-added-mb: ${(after - before).toFixed(0)}`);
+  console.log(`process-tree-pss-before-mb: ${before.total.toFixed(0)}`);
+  console.log(`process-tree-pss-after-mb: ${after.total.toFixed(0)}`);
+  console.log(`host-memory-added-mb: ${(after.host - before.host).toFixed(0)}`);
+  console.log(`library-memory-added-mb: ${(after.total - before.total).toFixed(0)}`);
   console.log(`library-thumbnails-loaded-ms: ${opened.thumbnails.toFixed(0)}`);
   console.log(`library-open-ms: ${opened.shown.toFixed(0)}`);
 } finally {

@@ -109,8 +109,10 @@ class LayoutCollector : public webm::Callback {
     *action = webm::Action::kRead;
     switch (element.id) {
       case webm::Id::kEbml:
-        // A second header is a second file run on, or damage: not ours to guess.
-        if (layout.ebml_header.size() != 0) return refuse("the file holds more than one EBML header");
+        // The header opens the file. One anywhere else is a second file run
+        // on, or damage (the parser also finds it inside a cluster, after
+        // skipping whatever stood at the start): not ours to guess.
+        if (element.position != 0) return refuse("the file does not begin with its only EBML header");
         layout.ebml_header = {element.position, endOf(element)};
         return ok();
       case webm::Id::kSegment:

@@ -223,7 +223,10 @@ TEST_P(RefusedInputTest, LeavesTheFileByteForByte) {
 
   auto finalized = finalizeWebm(file, std::vector<ChapterMark>{{0, "Start", "c1"}});
 
-  EXPECT_FALSE(finalized);
+  ASSERT_FALSE(finalized);
+  // Refused by the scan, not only by the check of the written copy: a copy
+  // that fails that check means the rewriter wrote something broken.
+  EXPECT_FALSE(finalized.error().starts_with("the rewritten recording")) << finalized.error();
   EXPECT_TRUE(readText(file) == bytes) << "the input changed";
   EXPECT_FALSE(fs::exists(finalizingPathFor(file)));
 }
@@ -261,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by fuzzing: the rewrite of these did not read back.
         RefusedInput{"SecondTrackListInsideACluster", [] { return readText(damagedFixture("second-track-list.webm")); }},
         RefusedInput{"SecondEbmlHeaderInsideACluster",
-                     [] { return readText(damagedFixture("second-ebml-header.webm")); }}),
+                     [] { return readText(damagedFixture("second-ebml-header.webm")); }},
+        RefusedInput{"OnlyEbmlHeaderInsideACluster",
+                     [] { return readText(damagedFixture("ebml-header-inside-a-cluster.webm")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FinalizingPath, IsHiddenBesideTheFile) {

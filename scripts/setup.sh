@@ -22,6 +22,7 @@ TEST_PACKAGES=(
   xvfb xauth x11-utils xdotool xcompmgr openbox trayer dbus-x11
   ffmpeg chromium imagemagick fonts-dejavu-core
   pulseaudio pulseaudio-utils
+  clang libclang-rt-14-dev strace
 )
 
 # Building the package renders its icons, takes screenshots of the app on a

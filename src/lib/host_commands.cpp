@@ -6,6 +6,7 @@
 #include "lib/store/index_file.h"
 #include "lib/store/pending_uploads.h"
 #include "lib/store/recordings_store.h"
+#include "lib/store/recovery.h"
 #include "lib/store/save_folder.h"
 
 namespace kavio {
@@ -33,6 +34,18 @@ Result<Json> nullOr(const Status& status) {
   return Json(nullptr);
 }
 
+// Keys a command may leave out: absent gives the fallback, present must be
+// of the right type.
+Result<std::string> optionalString(const CommandArgs& args, std::string_view key) {
+  if (!args.has(key)) return std::string();
+  return args.string(key);
+}
+
+Result<std::vector<store::ChapterEntry>> optionalChapters(const CommandArgs& args, std::string_view key) {
+  if (!args.has(key)) return std::vector<store::ChapterEntry>();
+  return args.chapters(key);
+}
+
 Result<NativeRecordingRequest> readNativeRequest(const CommandArgs& args) {
   NativeRecordingRequest request;
   for (auto [key, target] : {std::pair{"folder", &request.folder}, std::pair{"sourceId", &request.source_id}}) {
@@ -55,6 +68,13 @@ Result<NativeRecordingRequest> readNativeRequest(const CommandArgs& args) {
   auto fps = args.integer("framesPerSecond", 1, 120);
   if (!fps) return std::move(fps).takeError();
   request.frames_per_second = int(*fps);
+  auto name = optionalString(args, "name");
+  if (!name) return std::move(name).takeError();
+  request.name = std::move(*name);
+  auto chapters = optionalChapters(args, "chapters");
+  if (!chapters) return std::move(chapters).takeError();
+  request.chapters = std::move(*chapters);
+  request.owner = args.caller();
   for (auto [key, target] : {std::pair{"mic", &request.microphone}, std::pair{"systemAudio", &request.system_audio}}) {
     auto value = args.boolean(key);
     if (!value) return std::move(value).takeError();
@@ -85,6 +105,25 @@ Result<NativeOverlay> readOverlay(const CommandArgs& args) {
   return overlay;
 }
 
+// Lists the folder after finishing what a dead process left there. The
+// recovery is best effort: a pending file that cannot be recovered now stays
+// for the next listing, and never hides the library.
+Result<Json> listAfterRecovery(const std::string& folder) {
+  static_cast<void>(store::recoverAbandoned(folder));
+  auto entries = store::listRecordings(folder);
+  if (!entries) return std::move(entries).takeError();
+  Json list = Json::array();
+  for (const auto& entry : *entries) list.push_back(store::toJson(entry));
+  return list;
+}
+
+Json finishedToJson(const store::FinishedRecording& finished) {
+  Json answer = store::toJson(finished.entry);
+  answer["finalized"] = finished.finalized;
+  answer["finalize_error"] = finished.finalize_error;
+  return answer;
+}
+
 }  // namespace
 
 void registerHostCommands(CommandRegistry& registry, HostCommandDependencies deps) {
@@ -94,18 +133,12 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     return nullOr(store::ensureSaveFolder(*folder));
   });
 
-  registry.add("list_recordings", [deps](const CommandArgs& args) -> Result<Json> {
+  // Off the UI thread: a large library takes a while to check, and the
+  // index lock keeps it apart from the saves the UI thread runs meanwhile.
+  registry.addDeferred("list_recordings", [deps](const CommandArgs& args, Reply reply) {
     auto folder = args.string("folder");
-    if (!folder) return std::move(folder).takeError();
-    // Recordings cut short by a crash or a kill are finished first. Best
-    // effort: a pending file that cannot be recovered now stays for the next
-    // listing, and never hides the library.
-    static_cast<void>(deps.uploads.recoverAbandoned(*folder));
-    auto entries = store::listRecordings(*folder);
-    if (!entries) return std::move(entries).takeError();
-    Json list = Json::array();
-    for (const auto& entry : *entries) list.push_back(store::toJson(entry));
-    return list;
+    if (!folder) return reply(std::move(folder).takeError());
+    deps.services.runInBackground([folder = *folder] { return listAfterRecovery(folder); }, std::move(reply));
   });
 
   registry.add("save_recording", [](const CommandArgs& args) -> Result<Json> {
@@ -169,11 +202,25 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
   registry.add("begin_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
     auto folder = args.string("folder");
     if (!folder) return std::move(folder).takeError();
-    auto ticket = deps.uploads.begin(*folder);
+    auto name = optionalString(args, "name");
+    if (!name) return std::move(name).takeError();
+    auto chapters = optionalChapters(args, "chapters");
+    if (!chapters) return std::move(chapters).takeError();
+    auto ticket = deps.uploads.begin(*folder, *name, *chapters, args.caller());
     if (!ticket) return std::move(ticket).takeError();
     return Json{{"upload_id", ticket->upload_id},
                 {"endpoint", deps.services.uploadEndpointBase() + ticket->upload_id},
                 {"secret", deps.services.uploadSecret()}};
+  });
+
+  registry.add("update_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
+    auto uploadId = args.string("uploadId");
+    if (!uploadId) return std::move(uploadId).takeError();
+    auto name = args.string("name");
+    if (!name) return std::move(name).takeError();
+    auto chapters = args.chapters("chapters");
+    if (!chapters) return std::move(chapters).takeError();
+    return nullOr(deps.uploads.updateDetails(*uploadId, *name, *chapters));
   });
 
   registry.add("finish_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
@@ -183,9 +230,9 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     if (!folder) return std::move(folder).takeError();
     auto meta = readMetadata(args);
     if (!meta) return std::move(meta).takeError();
-    auto saved = deps.uploads.finish(*uploadId, *folder, *meta);
-    if (!saved) return std::move(saved).takeError();
-    return store::toJson(*saved);
+    auto finished = deps.uploads.finish(*uploadId, *folder, *meta);
+    if (!finished) return std::move(finished).takeError();
+    return finishedToJson(*finished);
   });
 
   // The host's own recorder: frames and sound go from the capture straight
@@ -231,15 +278,15 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     if (!folder) return std::move(folder).takeError();
     auto meta = readMetadata(args);
     if (!meta) return std::move(meta).takeError();
-    auto saved = deps.recording.finish(*id, *folder, *meta);
-    if (!saved) return std::move(saved).takeError();
-    return store::toJson(*saved);
+    auto finished = deps.recording.finish(*id, *folder, *meta);
+    if (!finished) return std::move(finished).takeError();
+    return finishedToJson(*finished);
   });
 
   registry.add("abort_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
     auto uploadId = args.string("uploadId");
     if (!uploadId) return std::move(uploadId).takeError();
-    return nullOr(deps.uploads.abort(*uploadId));
+    return nullOr(deps.uploads.discard(*uploadId));
   });
 }
 

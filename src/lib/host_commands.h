@@ -1,6 +1,6 @@
 #pragma once
 // The host's command table: the eleven commands the front end has always
-// used, the three of the binary upload path for large recordings, and those
+// used, the four of the binary upload path for large recordings, and those
 // of the host's own screen recorder.
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "lib/core/command_registry.h"
 #include "lib/host_services.h"
+#include "lib/store/pending_completion.h"
 
 namespace kavio {
 
@@ -36,6 +37,12 @@ struct NativeRecordingRequest {
   int frames_per_second = 30;
   bool microphone = false;
   bool system_audio = false;
+  // What a crash would leave the recording with, until the page says more
+  // (update_recording_upload with the recording's id).
+  std::string name;
+  std::vector<store::ChapterEntry> chapters;
+  // The window label of the page that drives the recording.
+  std::string owner;
 };
 
 // A picture the page lays over the recording (see set_native_recording_overlay).
@@ -63,7 +70,7 @@ class RecordingCommands {
   virtual Status stop(const std::string& recordingId) = 0;
   virtual Status setOverlay(const std::string& recordingId, const NativeOverlay& overlay) = 0;
   // Saves the ended recording like finish_recording_upload saves an upload.
-  virtual Result<store::SavedFile> finish(const std::string& recordingId, const std::string& folder,
+  virtual Result<store::FinishedRecording> finish(const std::string& recordingId, const std::string& folder,
                                           const store::RecordingMetadata& meta) = 0;
   // Ends the recording and removes its file.
   virtual Status abort(const std::string& recordingId) = 0;

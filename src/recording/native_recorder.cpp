@@ -1,5 +1,7 @@
 #include "recording/native_recorder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 extern "C" {
@@ -44,9 +46,11 @@ codec::VideoEncoderSettings screenEncoderSettings() {
 
 struct NativeRecorder::Session {
   std::string id;
+  std::string owner;  // the page's window label
   std::unique_ptr<RecordingEngine> engine;
   bool ended = false;
-  bool keepFile = true;  // for a retired session: its file stays for recovery, or goes
+  std::int64_t frames = -1;  // in the file once ended; -1 while unknown
+  bool keepFile = true;  // for a retired session: its file is saved, or goes if it holds no frame
 };
 
 // Carries the worker's reports to the UI thread.
@@ -102,11 +106,13 @@ Result<Json> NativeRecorder::prepare(const NativeRecordingRequest& request) {
   // An earlier recording the page never finished (it reloaded meanwhile):
   // its file is left for the recovery.
   if (current_) retire(std::move(current_), true);
-  auto ticket = services_.uploads.begin(request.folder);
+  // Its own owner, apart from the page's uploads: the store's handling of a
+  // lost page must not finish a file this recorder's worker still writes.
+  auto ticket = services_.uploads.begin(request.folder, request.name, request.chapters, kNativeOwner);
   if (!ticket) return std::move(ticket).takeError();
   auto writer = services_.uploads.directWriter(ticket->upload_id);
   if (!writer) {
-    static_cast<void>(services_.uploads.abort(ticket->upload_id));
+    static_cast<void>(services_.uploads.discard(ticket->upload_id));
     return std::move(writer).takeError();
   }
   RecordingRequest engineRequest;
@@ -122,10 +128,10 @@ Result<Json> NativeRecorder::prepare(const NativeRecordingRequest& request) {
   auto relay = std::make_shared<Relay>(self_, services_.dispatch, ticket->upload_id);
   auto engine = RecordingEngine::start(std::move(engineRequest), std::move(*writer), services_.engine, relay);
   if (!engine) {
-    static_cast<void>(services_.uploads.abort(ticket->upload_id));
+    dropUnrecorded(ticket->upload_id);
     return std::move(engine).takeError();
   }
-  current_ = std::make_unique<Session>(Session{ticket->upload_id, std::move(*engine)});
+  current_ = std::make_unique<Session>(Session{ticket->upload_id, request.owner, std::move(*engine)});
   return Json{{"recording_id", ticket->upload_id}};
 }
 
@@ -175,7 +181,7 @@ Status NativeRecorder::setOverlay(const std::string& recordingId, const NativeOv
   return done();
 }
 
-Result<store::SavedFile> NativeRecorder::finish(const std::string& recordingId, const std::string& folder,
+Result<store::FinishedRecording> NativeRecorder::finish(const std::string& recordingId, const std::string& folder,
                                                 const store::RecordingMetadata& meta) {
   auto session = running(recordingId);
   if (!session) return std::move(session).takeError();
@@ -193,8 +199,16 @@ Status NativeRecorder::abort(const std::string& recordingId) {
   return done();
 }
 
-void NativeRecorder::pageGone() {
-  if (current_) retire(std::move(current_), true);
+void NativeRecorder::pageGone(const std::string& label) {
+  if (current_ && current_->owner == label) retire(std::move(current_), true);
+}
+
+void NativeRecorder::dropUnrecorded(const std::string& recordingId) {
+  // Only the file's header was written: emptied, the store removes it.
+  if (auto writer = services_.uploads.directWriter(recordingId)) {
+    static_cast<void>(::ftruncate(writer->get(), 0));
+  }
+  static_cast<void>(services_.uploads.discard(recordingId));
 }
 
 void NativeRecorder::retire(std::unique_ptr<Session> session, bool keepFile) {
@@ -210,12 +224,14 @@ void NativeRecorder::retire(std::unique_ptr<Session> session, bool keepFile) {
 // The recording's worker is done: its file is complete.
 void NativeRecorder::settle(Session& session) {
   session.engine.reset();
-  if (session.keepFile) {
-    static_cast<void>(services_.uploads.takeDirectlyWritten(session.id));
-    static_cast<void>(services_.uploads.release(session.id));
-  } else {
-    static_cast<void>(services_.uploads.abort(session.id));
+  if (!session.keepFile && session.frames == 0) {
+    dropUnrecorded(session.id);
+    return;
   }
+  // Frames are never thrown away: saved at once with the name and chapters
+  // the page last gave.
+  static_cast<void>(services_.uploads.takeDirectlyWritten(session.id));
+  static_cast<void>(services_.uploads.discard(session.id));
 }
 
 void NativeRecorder::prepared(const std::string& recordingId, const PreparedRecording& recording) {
@@ -231,16 +247,19 @@ void NativeRecorder::prepared(const std::string& recordingId, const PreparedReco
 void NativeRecorder::ended(const std::string& recordingId, const Json& event) {
   auto retired = std::find_if(retired_.begin(), retired_.end(), [&](const auto& s) { return s->id == recordingId; });
   if (retired != retired_.end()) {
+    (*retired)->frames = event.value("frames", std::int64_t(-1));
+    if (event["type"] == "failed") (*retired)->frames = 0;
     settle(**retired);
     retired_.erase(retired);
     return;
   }
   if (!current_ || current_->id != recordingId) return;
   current_->ended = true;
+  current_->frames = event.value("frames", std::int64_t(-1));
   current_->engine.reset();
   if (event["type"] == "failed") {
     // Nothing was recorded: the pending file goes.
-    static_cast<void>(services_.uploads.abort(recordingId));
+    dropUnrecorded(recordingId);
     current_.reset();
   } else {
     static_cast<void>(services_.uploads.takeDirectlyWritten(recordingId));

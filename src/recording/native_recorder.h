@@ -19,6 +19,8 @@
 namespace kavio::recording {
 
 inline constexpr char kNativeRecordingEvent[] = "mirelo://native-recording";
+// The owner of this recorder's pending files in the store.
+inline constexpr char kNativeOwner[] = "native-recorder";
 
 struct NativeRecorderServices {
   store::PendingUploads& uploads;
@@ -45,13 +47,13 @@ class NativeRecorder final : public RecordingCommands {
   Status resume(const std::string& recordingId) override;
   Status stop(const std::string& recordingId) override;
   Status setOverlay(const std::string& recordingId, const NativeOverlay& overlay) override;
-  Result<store::SavedFile> finish(const std::string& recordingId, const std::string& folder,
+  Result<store::FinishedRecording> finish(const std::string& recordingId, const std::string& folder,
                                   const store::RecordingMetadata& meta) override;
   Status abort(const std::string& recordingId) override;
 
-  // The page that drove the recording is gone (reloaded or crashed): the
-  // recording ends and its file is left for the recovery at the next listing.
-  void pageGone();
+  // The page `label` was lost (reloaded or crashed): a recording it drove
+  // ends and is saved with the name and chapters it last gave.
+  void pageGone(const std::string& label);
 
  private:
   struct Session;
@@ -62,6 +64,8 @@ class NativeRecorder final : public RecordingCommands {
   // becomes of its file once the worker is done.
   void retire(std::unique_ptr<Session> session, bool keepFile);
   void settle(Session& session);
+  // Removes the pending file of a recording that holds no frame.
+  void dropUnrecorded(const std::string& recordingId);
   void prepared(const std::string& recordingId, const PreparedRecording& recording);
   void ended(const std::string& recordingId, const Json& event);
 

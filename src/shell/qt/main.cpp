@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWebEngineUrlScheme>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -46,9 +47,7 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
       [&shellRef](std::function<void()> task) { shellRef.dispatch(std::move(task)); },
       [&shellRef](const kavio::Json& payload) { shellRef.emitEvent(kavio::recording::kNativeRecordingEvent, payload); }});
   // A recording outlives neither the page that drives it nor its reload.
-  shell->onPageReloaded([&recording](const QString& label) {
-    if (label == QStringLiteral("main")) recording->pageGone();
-  });
+  shell->pageLossHooks().add([&recording](const std::string& label) { recording->pageGone(label); });
   auto started = shell->start(*capture, *recording);
   if (!started) {
     std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
@@ -78,6 +77,9 @@ int main(int argc, char** argv) {
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   }
+  // A write past the user's file size limit must fail like a full disk (the
+  // store then keeps what it has) rather than end the app mid-recording.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Decided before the application object exists, so a start that only hands
   // its launch over never opens the display or the web engine.
   const auto address = kavio::shell::instanceAddressFor(kavio::shell::appDataFolder().toStdString());

@@ -44,7 +44,8 @@ class NativeRecorderTest : public ::testing::Test {
   }
 
   NativeRecordingRequest request(const std::string& source = "display:1") const {
-    return {folder_.string(), source, 1920, 1080, 2'000'000, 192'000, 30, false, false};
+    return {folder_.string(), source, 1920, 1080, 2'000'000, 192'000, 30, false, false,
+            "Recording 3-1-2026 10-00-AM", {}, "main"};
   }
 
   // Runs the reports the workers sent to the "UI thread" (this one) until
@@ -130,27 +131,39 @@ TEST_F(NativeRecorderTest, ARecordingIsSavedAsAnUploadIs) {
                                       "2026-03-01T10:00:00.000Z", {{"c1", "Chapter 1", 500, "00:00"}}};
   auto saved = recorder_->finish(id, folder_.string(), meta);
   ASSERT_TRUE(saved) << saved.error();
-  EXPECT_EQ(saved->file_name, "Recording 3-1-2026 10-00.webm");
+  EXPECT_EQ(saved->entry.file_name, "Recording 3-1-2026 10-00.webm");
   auto listed = store::listRecordings(folder_.string());
   ASSERT_TRUE(listed);
   ASSERT_EQ(listed->size(), 1u);
   EXPECT_EQ((*listed)[0].chapters, meta.chapters);
   EXPECT_TRUE(pendingFiles().empty());
-  const auto media = codec::testing::readMedia(saved->file_path);
+  const auto media = codec::testing::readMedia(saved->entry.file_path);
   EXPECT_TRUE(media.errors.empty());
   EXPECT_EQ(std::int64_t(media.frame_centres.size()), ended["frames"].get<std::int64_t>());
   EXPECT_FALSE(recorder_->finish(id, folder_.string(), meta)) << "saved once";
 }
 
-TEST_F(NativeRecorderTest, AnAbortedRecordingLeavesNothing) {
-  const std::string id = prepared(request());
-  waitForEvent("ready");
-  ASSERT_TRUE(recorder_->begin(id, 0));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(recorder_->abort(id));
-  EXPECT_EQ(recorder_->stop(id).error(), "unknown recording");
-  EXPECT_TRUE(runReportsUntil([&] { return pendingFiles().empty(); })) << "the worker's end removes the file";
-  EXPECT_TRUE(store::listRecordings(folder_.string())->empty());
+TEST_F(NativeRecorderTest, AnAbortLeavesNothingBeforeTheFirstFrameAndKeepsTheFramesAfterIt) {
+  struct Case {
+    const char* when;
+    double startDelayMs;  // the first frame comes this long after begin
+    std::size_t listed;
+  };
+  for (const Case& c : {Case{"during the countdown", 5000, 0}, Case{"while recording", 0, 1}}) {
+    SCOPED_TRACE(c.when);
+    const std::size_t before = store::listRecordings(folder_.string())->size();
+    const std::string id = prepared(request());
+    waitForEvent("ready");
+    ASSERT_TRUE(recorder_->begin(id, c.startDelayMs));
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(recorder_->abort(id));
+    EXPECT_EQ(recorder_->stop(id).error(), "unknown recording");
+    EXPECT_TRUE(runReportsUntil([&] { return pendingFiles().empty(); })) << "settled once the worker is done";
+    auto listed = store::listRecordings(folder_.string());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size() - before, c.listed);
+    events_.clear();
+  }
 }
 
 TEST_F(NativeRecorderTest, AStartThatFailsRemovesItsFileAndSaysWhy) {
@@ -162,25 +175,31 @@ TEST_F(NativeRecorderTest, AStartThatFailsRemovesItsFileAndSaysWhy) {
   EXPECT_TRUE(recorder_->abort(id)) << "the page's abort after a failed start is harmless";
 }
 
-TEST_F(NativeRecorderTest, ARecordingWhosePageWentAwayIsRecoveredAtTheNextListing) {
+TEST_F(NativeRecorderTest, ARecordingWhosePageWentAwayIsSavedWithTheDetailsItLastGave) {
   const std::string first = prepared(request());
   waitForEvent("ready");
   ASSERT_TRUE(recorder_->begin(first, 0));
   std::this_thread::sleep_for(1500ms);
-  recorder_->pageGone();
+  const std::vector<store::ChapterEntry> chapters{{"c1", "Intro", 500, "00:00"}};
+  ASSERT_TRUE(uploads_.updateDetails(first, "Recording 3-1-2026 10-00-AM", chapters));
+  recorder_->pageGone("bubble-preview");
+  EXPECT_TRUE(recorder_->pause(first)) << "another page's loss leaves the recording running";
+  EXPECT_TRUE(recorder_->resume(first));
+  recorder_->pageGone("main");
   EXPECT_EQ(recorder_->stop(first).error(), "unknown recording");
+  EXPECT_TRUE(runReportsUntil([&] { return pendingFiles().empty(); })) << "saved once its worker is done";
+  auto listed = store::listRecordings(folder_.string());
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ((*listed)[0].name, "Recording 3-1-2026 10-00-AM");
+  EXPECT_EQ((*listed)[0].chapters, chapters);
+  EXPECT_TRUE(codec::testing::readMedia((*listed)[0].file_path).errors.empty());
   // A new recording starts meanwhile and goes on unharmed.
   events_.clear();
   const std::string second = prepared(request());
   waitForEvent("ready");
-  recorder_.reset();  // waits for the first worker, which completes its file; that is released
-  const auto pending = pendingFiles();
-  EXPECT_EQ(pending.size(), 2u);
-  auto recovered = uploads_.recoverAbandoned(folder_.string());
-  ASSERT_TRUE(recovered) << recovered.error();
-  ASSERT_EQ(recovered->size(), 1u) << "the second, still open when the recorder ended, is not recovered yet";
-  EXPECT_TRUE((*recovered)[0].file_name.starts_with("Recovered recording "));
   EXPECT_NE(second, first);
+  ASSERT_TRUE(recorder_->abort(second));
 }
 
 TEST_F(NativeRecorderTest, CommandsForAnotherRecordingOrWithABadPictureAreRefused) {

@@ -51,7 +51,14 @@ function setUp({ firstEvent = READY as object } = {}) {
       stop_native_recording: () => null,
       abort_native_recording: () => null,
       set_native_recording_overlay: () => null,
-      finish_native_recording: (args) => ({ file_path: `${FOLDER}/${args.name}.webm`, file_name: `${args.name}.webm` }),
+      finish_native_recording: (args) => ({
+        file_path: `${FOLDER}/${args.name}.webm`,
+        file_name: `${args.name}.webm`,
+        duration: args.duration,
+        size_mb: args.sizeMb,
+        finalized: true,
+        finalize_error: "",
+      }),
       begin_recording_upload: () => ({ upload_id: "u-1", endpoint: "http://127.0.0.1:9/upload", secret: "s" }),
       abort_recording_upload: () => null,
       list_recordings: () => [],
@@ -127,6 +134,14 @@ describe("recording with the host's own recorder", () => {
     setup.controller.togglePause();
     expect(setup.state().state).toBe("paused");
     setup.controller.addChapter("Chapter 1");
+    // At once to the host, which saves it with the recording if the page goes.
+    expect(setup.host.argsOf("update_recording_upload")).toEqual([
+      {
+        uploadId: "n-1",
+        name: expect.stringMatching(/^Recording /),
+        chapters: [{ id: "id-1", label: "Chapter 1", time: 4_000, timestamp: "00:04" }],
+      },
+    ]);
     await vi.advanceTimersByTimeAsync(30_000);
     setup.controller.togglePause();
     await vi.advanceTimersByTimeAsync(6_000);

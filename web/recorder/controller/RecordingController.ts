@@ -3,7 +3,7 @@
 // and chapters, and the hand-over to the host. Plain class; React reads it
 // through subscribe/getSnapshot.
 import { isInShell } from "../../shell/host";
-import { openRecordingUpload, type RecordingUpload } from "../../shell/recordingUpload";
+import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../shell/recordingUpload";
 import { hostDeleteRecording, hostListRecordings, type SavedRecording } from "../../shell/recordings";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
@@ -16,6 +16,7 @@ import { prepareNativeRecording, type StartNative } from "./prepareNativeRecordi
 import { prepareRecording } from "./prepareRecording";
 import { RecorderSession } from "./recorderSession";
 import { RecordingClock } from "./recordingClock";
+import { recordingName } from "./recordingFile";
 import { RecordingResources } from "./recordingResources";
 import type { RecordingSession, SessionEvents } from "./recordingSession";
 import { INITIAL_STATE, type Attempt } from "./attempt";
@@ -167,19 +168,24 @@ export class RecordingController implements RecordingControllerOperations {
     return {
       onStop: (notice) => {
         if (notice && !attempt.finished) this.publish({ error: notice });
-        this.finish(attempt, true);
+        this.finish(attempt, "stopped");
       },
       onError: (reason) => {
         console.error("Kavio media recorder failed", reason);
-        if (!attempt.finished) this.publish({ error: "recorderError" });
-        this.finish(attempt, false);
+        this.finish(attempt, "failed");
       },
       onUploadFailure: (reason) => {
         console.error("Kavio could not pass recorded data to the host", reason);
-        // Nothing recorded from here on could be saved; end now rather than at the user's stop.
+        // Nothing recorded from here on could be saved; end now rather than at
+        // the user's stop, and keep what the host already has.
         if (this.attempt === attempt) this.stop();
       },
     };
+  }
+
+  /** The name and chapters a crash would leave the recording with, until chapters are added. */
+  private detailsFor(source: Attempt["request"]["source"]): RecordingDetails {
+    return { name: recordingName(source, new Date(this.platform.now())), chapters: [] };
   }
 
   /**
@@ -190,6 +196,7 @@ export class RecordingController implements RecordingControllerOperations {
     const { request, resources } = attempt;
     const startNative = this.startNative ?? (isInShell() ? startNativeRecording : null);
     if (request.source === "webcam" || !request.nativeSourceId || !startNative) return false;
+    const details = this.detailsFor(request.source);
     const prepared = await prepareNativeRecording(
       { ...request, nativeSourceId: request.nativeSourceId },
       this.platform,
@@ -201,6 +208,7 @@ export class RecordingController implements RecordingControllerOperations {
           return this.bubbleRule();
         },
       },
+      details,
       startNative,
     );
     if (!prepared) return false;
@@ -213,7 +221,7 @@ export class RecordingController implements RecordingControllerOperations {
       canSwitchView: prepared.canSwitchView,
       recordingLayout: "screen",
     });
-    attempt.session = new NativeRecordingSession(prepared.handle, this.sessionEvents(attempt));
+    attempt.session = new NativeRecordingSession(prepared.handle, this.sessionEvents(attempt), details);
     return true;
   }
 
@@ -241,14 +249,23 @@ export class RecordingController implements RecordingControllerOperations {
     const audio = mixAudioTracks(prepared.audioTracks);
     resources.onTeardown(audio.dispose);
     const recorded = new MediaStream([prepared.videoTrack, ...audio.tracks]);
-    const upload = await this.openUpload(request.saveFolder);
-    attempt.session = new RecorderSession(Recorder, recorded, request.quality, upload, this.sessionEvents(attempt));
+    const details = this.detailsFor(request.source);
+    const upload = await this.openUpload(request.saveFolder, details);
+    attempt.session = new RecorderSession(
+      Recorder,
+      recorded,
+      request.quality,
+      upload,
+      this.sessionEvents(attempt),
+      details,
+    );
     return prepared.primaryStream.getVideoTracks()[0];
   }
 
-  private async openUpload(folder: string): Promise<RecordingUpload> {
+  /** Opened before the countdown, with the name a crash would leave the recording with. */
+  private async openUpload(folder: string, details: RecordingDetails): Promise<RecordingUpload> {
     try {
-      return await openRecordingUpload(folder);
+      return await openRecordingUpload(folder, details);
     } catch (reason) {
       throw new RecorderFailure("saveFailed", String(reason));
     }
@@ -298,18 +315,23 @@ export class RecordingController implements RecordingControllerOperations {
     }
   }
 
-  /** Runs once per recording, whichever of the recorder's stop and error events comes first. */
-  private finish(attempt: Attempt, save: boolean): void {
+  /**
+   * Runs once per recording, whichever of the recorder's stop and error
+   * events comes first. What was recorded before an error is saved too: the
+   * host may hold the only copy.
+   */
+  private finish(attempt: Attempt, ending: "stopped" | "failed"): void {
     if (attempt.finished) return;
     attempt.finished = true;
     // A recording that ended without a stop (its window closed) lasted until now.
     if (!attempt.stopping) attempt.finalDuration = attempt.clock.elapsed(this.platform.now());
     const session = attempt.session;
-    if (save && session) {
-      void this.save(attempt, session);
+    if (session && (ending === "stopped" || session.bytesRecorded > 0)) {
+      void this.save(attempt, session, ending);
     } else {
       session?.abandon();
     }
+    if (ending === "failed") this.publish({ error: "recorderError" });
     this.stopElapsedRefresh();
     this.tearDown(attempt);
     attempt.stopping = false;
@@ -319,7 +341,7 @@ export class RecordingController implements RecordingControllerOperations {
     }
   }
 
-  private async save(attempt: Attempt, session: RecordingSession): Promise<void> {
+  private async save(attempt: Attempt, session: RecordingSession, ending: "stopped" | "failed"): Promise<void> {
     const outcome = await session.save({
       saveFolder: this.saveFolder,
       source: attempt.request.source,
@@ -328,8 +350,14 @@ export class RecordingController implements RecordingControllerOperations {
       date: new Date(this.platform.now()),
       id: this.platform.randomId(),
     });
-    if ("error" in outcome) return this.publish({ error: outcome.error });
+    if ("error" in outcome) {
+      if (ending === "stopped") this.publish({ error: outcome.error });
+      return;
+    }
     this.publish({ recordings: [outcome.recording, ...this.snapshot.recordings] });
+    // After a recorder error the user stays with its message; the recording waits in the library.
+    if (ending === "failed") return;
+    if (outcome.notice) this.publish({ error: outcome.notice });
     this.onRecordingReady(outcome.recording);
   }
 
@@ -376,6 +404,7 @@ export class RecordingController implements RecordingControllerOperations {
     const time = attempt.clock.elapsed(this.platform.now());
     const chapter = { id: this.platform.randomId(), label, time, timestamp: formatTime(time) };
     this.publish({ chapters: [...this.snapshot.chapters, chapter] });
+    attempt.session?.updateChapters(this.snapshot.chapters);
   }
 
   switchView(): RecordingLayout | null {

@@ -3,8 +3,9 @@
 // stops and names the result.
 import type { NativeRecordingEnd, NativeRecordingHandle } from "../sources/nativeRecording";
 import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
+import type { RecordingDetails } from "../../shell/recordingUpload";
 import { recordingMetadata, savedRecording, type SaveOutcome } from "./saveRecording";
-import type { RecordingErrorCode } from "./types";
+import type { Chapter, RecordingErrorCode } from "./types";
 
 /**
  * After the countdown the first picture waits this long: the floating
@@ -29,6 +30,7 @@ export class NativeRecordingSession implements RecordingSession {
   constructor(
     private readonly handle: NativeRecordingHandle,
     private readonly events: SessionEvents,
+    private readonly details: RecordingDetails,
   ) {
     void handle.ended.then((end) => {
       this.end = end;
@@ -39,6 +41,16 @@ export class NativeRecordingSession implements RecordingSession {
 
   get state(): SessionState {
     return this.current;
+  }
+
+  get bytesRecorded(): number {
+    return this.end?.bytes ?? 0;
+  }
+
+  updateChapters(chapters: Chapter[]): void {
+    this.handle
+      .updateDetails({ ...this.details, chapters })
+      .catch((reason) => console.error("Kavio could not pass the chapters to the host", reason));
   }
 
   /** What the file holds: VP8 video, with Opus when there is sound. */
@@ -70,12 +82,16 @@ export class NativeRecordingSession implements RecordingSession {
       void this.handle.abort();
       return { error: "noVideoData" };
     }
-    // A failed save leaves the file with the host, which keeps it for the
-    // recovery at the next listing: a recording is never thrown away here.
+    // A failed save leaves the file with the host, which saves it with the
+    // details it kept: a recording is never thrown away here.
     if (!details.saveFolder) return { error: "saveFailed" };
     const metadata = recordingMetadata(details, this.end.bytes);
     try {
-      return { recording: savedRecording(metadata, await this.handle.finish(metadata), this.fileType) };
+      const finished = await this.handle.finish(metadata);
+      return {
+        recording: savedRecording(metadata, finished, this.fileType),
+        notice: finished.finalized ? null : "notFinalized",
+      };
     } catch (reason) {
       console.error("Kavio could not save the recording", reason);
       return { error: "saveFailed" };

@@ -1,6 +1,7 @@
 // Opens a recording made by the host's own recorder: the host prepares the
 // screen, the sound and the file; the page opens the camera and, where the
 // video needs them, paints the bubble and the camera view for the host.
+import type { RecordingDetails } from "../../shell/recordingUpload";
 import { startNativeOverlayStage } from "../compositor/nativeOverlayStage";
 import { boostLowLight, LOW_LIGHT_FILTER } from "../sources/lowLight";
 import {
@@ -38,6 +39,7 @@ export async function prepareNativeRecording(
   platform: RecorderPlatform,
   resources: RecordingResources,
   hooks: Pick<PrepareHooks, "notice" | "showBubbleOnScreen">,
+  details: RecordingDetails,
   start: StartNative = startNativeRecording,
 ): Promise<PreparedNativeRecording | null> {
   let handle: NativeRecordingHandle;
@@ -48,6 +50,7 @@ export async function prepareNativeRecording(
       quality: request.quality,
       mic: request.mic,
       systemAudio: request.systemAudio,
+      details,
     });
   } catch (reason) {
     const failure = reason instanceof NativeRecordingUnavailable ? failureForUnavailable(reason) : null;

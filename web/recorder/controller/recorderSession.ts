@@ -1,10 +1,11 @@
 // One media recorder and its upload: every delivered chunk goes to the host as
 // it arrives, so a recording of any length holds only the chunk in flight.
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
-import type { RecordingUpload } from "../../shell/recordingUpload";
+import type { RecordingDetails, RecordingUpload } from "../../shell/recordingUpload";
 import { chooseContainer } from "./recordingFile";
 import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
 import { saveRecording, type SaveOutcome } from "./saveRecording";
+import type { Chapter } from "./types";
 
 export const RECORDER_TIME_SLICE_MS = 1_000;
 
@@ -14,7 +15,7 @@ export class RecorderSession implements RecordingSession {
   readonly startDelayMs = 0;
   bytesRecorded = 0;
   private upload: RecordingUpload | null;
-  private uploadFailed = false;
+  private readonly details: RecordingDetails;
 
   constructor(
     Recorder: typeof MediaRecorder,
@@ -22,7 +23,9 @@ export class RecorderSession implements RecordingSession {
     quality: Quality,
     upload: RecordingUpload,
     events: SessionEvents,
+    details: RecordingDetails,
   ) {
+    this.details = details;
     const chosenType = chooseContainer((type) => Recorder.isTypeSupported(type));
     const options: MediaRecorderOptions = {
       mimeType: chosenType,
@@ -42,10 +45,7 @@ export class RecorderSession implements RecordingSession {
       const chunk = (event as BlobEvent).data;
       if (!chunk || chunk.size === 0 || !this.upload) return;
       this.bytesRecorded += chunk.size;
-      this.upload.append(chunk).catch((reason) => {
-        this.uploadFailed = true;
-        events.onUploadFailure(reason);
-      });
+      this.upload.append(chunk).catch((reason) => events.onUploadFailure(reason));
     });
     recorder.addEventListener("stop", () => events.onStop());
     recorder.addEventListener("error", (event) => events.onError(event));
@@ -80,13 +80,17 @@ export class RecorderSession implements RecordingSession {
     return saveRecording({
       ...details,
       upload: this.takeUpload(),
-      uploadIntact: !this.uploadFailed,
       bytesRecorded: this.bytesRecorded,
       fileType: this.fileType,
     });
   }
 
-  /** Drops what the host holds of an unfinished recording. */
+  /** Keeps the host's copy current, for a recording a crash would end. */
+  updateChapters(chapters: Chapter[]): void {
+    this.upload?.updateDetails({ ...this.details, chapters });
+  }
+
+  /** Ends an upload that holds nothing worth saving; the host keeps anything it holds. */
   abandon(): void {
     void this.takeUpload()?.abort();
     if (this.recorder.state === "inactive") return;

@@ -29,6 +29,8 @@ export type SaveDetails = {
 
 export interface RecordingSession {
   readonly state: SessionState;
+  /** Bytes the recording holds so far (for the host's recorder, known once it ended). */
+  readonly bytesRecorded: number;
   /** Milliseconds from start() to the first recorded picture. */
   readonly startDelayMs: number;
   start(): void;
@@ -37,6 +39,8 @@ export interface RecordingSession {
   /** Asks the recording to end; onStop follows. Throws when the recorder refuses. */
   stop(): void;
   save(details: SaveDetails): Promise<SaveOutcome>;
-  /** Ends an unfinished recording and drops it. */
+  /** Keeps the host's copy current, for a recording a crash would end. */
+  updateChapters(chapters: Chapter[]): void;
+  /** Ends a recording that holds nothing worth saving; the host keeps anything it holds. */
   abandon(): void;
 }

@@ -13,6 +13,7 @@ const OPTIONS: NativeRecordingOptions = {
   quality: "720p",
   mic: true,
   systemAudio: false,
+  details: { name: "Recording 3-1-2026 10-00-AM", chapters: [] },
 };
 
 const READY = { recording_id: "n-1", type: "ready", width: 1280, height: 720, has_audio: true, notices: ["micUnavailable"] };
@@ -60,6 +61,8 @@ describe("startNativeRecording", () => {
         framesPerSecond: 30,
         mic: true,
         systemAudio: false,
+        name: OPTIONS.details.name,
+        chapters: [],
       },
     ]);
     expect(handle).toMatchObject({ width: 1280, height: 720, hasAudio: true, notices: ["micUnavailable"] });

@@ -3,8 +3,7 @@
 // sends what it paints over the picture (the presenter bubble, the camera view).
 import { errorText, invokeHost } from "../../shell/host";
 import { shellBridge } from "../../shell/bridge";
-import type { SavedFile } from "../../shell/recordings";
-import type { RecordingMetadata } from "../../shell/recordingUpload";
+import type { FinishedUpload, RecordingDetails, RecordingMetadata } from "../../shell/recordingUpload";
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
 import { RecorderFailure } from "./failure";
 
@@ -64,7 +63,9 @@ export type NativeRecordingHandle = {
   ended: Promise<NativeRecordingEnd>;
   /** Null removes the layer. */
   setOverlay(layer: OverlayLayer, picture: OverlayPicture | null): Promise<void>;
-  finish(metadata: RecordingMetadata): Promise<SavedFile>;
+  finish(metadata: RecordingMetadata): Promise<FinishedUpload>;
+  /** The name and chapters a crash or a lost page would leave the recording with. */
+  updateDetails(details: RecordingDetails): Promise<void>;
   /** Ends the recording and drops its file. Never rejects. */
   abort(): Promise<void>;
 };
@@ -75,6 +76,7 @@ export type NativeRecordingOptions = {
   quality: Quality;
   mic: boolean;
   systemAudio: boolean;
+  details: RecordingDetails;
 };
 
 /** Codes of a start that failed in the host; "captureFailed" means the source cannot be grabbed. */
@@ -124,6 +126,8 @@ export async function startNativeRecording(
       framesPerSecond: NATIVE_FRAMES_PER_SECOND,
       mic: options.mic,
       systemAudio: options.systemAudio,
+      name: options.details.name,
+      chapters: options.details.chapters,
     });
   } catch (reason) {
     unlisten();
@@ -184,7 +188,7 @@ export async function startNativeRecording(
         ...(picture ?? { image: "", x: 0, y: 0, width: 2, height: 2, opacity: 1 }),
       }),
     finish: (metadata) =>
-      invokeHost<SavedFile>("finish_native_recording", {
+      invokeHost<FinishedUpload>("finish_native_recording", {
         recordingId,
         folder: options.folder,
         id: metadata.id,
@@ -194,6 +198,12 @@ export async function startNativeRecording(
         date: metadata.date.toISOString(),
         chapters: metadata.chapters,
       }),
+    updateDetails: (details) =>
+      invokeHost<unknown>("update_recording_upload", {
+        uploadId: recordingId,
+        name: details.name,
+        chapters: details.chapters,
+      }).then(() => undefined),
     abort: () => {
       unlisten();
       return abort();

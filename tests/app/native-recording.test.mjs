@@ -210,7 +210,7 @@ describe("a recording without a sound server", () => {
 });
 
 describe("a recording killed mid-way", () => {
-  test("is recovered at the next start with all but its last second, decoding cleanly", async () => {
+  test("is recovered at the next start under its own name with all but its last second, decoding cleanly", async () => {
     const pulse = await PulseServer.start();
     const display = await VirtualDisplay.start({ windowManager: true });
     const home = makeHome();
@@ -220,7 +220,9 @@ describe("a recording killed mid-way", () => {
       await clickButton(app.page("main"), "^\\s*Start Recording");
       await waitRecording(app, 1);
       const folder = `${home.home}/Videos/Mirelo`;
-      const pending = () => readdirSync(folder).filter((name) => name.startsWith(".mirelo-pending"));
+      // The recording's bytes; its details and the disk reserve lie beside them.
+      const pending = () =>
+        readdirSync(folder).filter((name) => name.startsWith(".mirelo-pending") && name.endsWith(".webm"));
       assert.equal(pending().length, 1);
       await sleep(10_000);
       app.child.kill("SIGKILL");
@@ -231,7 +233,7 @@ describe("a recording killed mid-way", () => {
       try {
         const listed = await app.invoke("main", "list_recordings", { folder });
         assert.equal(listed.length, 1);
-        assert.match(listed[0].name, /^Recovered recording /);
+        assert.match(listed[0].name, /^Recording /, "the name the recording was given as it started");
         const duration = Number((await probe(listed[0].file_path)).format.duration);
         assert.ok(duration >= 9, `recovered ${duration} s of about 10`);
         assert.equal(await decodeErrors(listed[0].file_path), "");

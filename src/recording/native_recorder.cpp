@@ -18,6 +18,7 @@ const char* reasonText(EndReason reason) {
     case EndReason::stopped: return "stopped";
     case EndReason::sourceClosed: return "sourceClosed";
     case EndReason::diskFull: return "diskFull";
+    case EndReason::writeFailed: return "writeFailed";
     case EndReason::failed: return "failed";
   }
   return "failed";

@@ -181,8 +181,11 @@ struct RecordingEngine::Worker {
   }
 
   bool writeFailed(const Status& status) {
-    return endWith(stage->failureKind() == WriteFailure::diskFull ? EndReason::diskFull : EndReason::failed,
-                   status.error());
+    switch (stage->failureKind()) {
+      case WriteFailure::diskFull: return endWith(EndReason::diskFull, status.error());
+      case WriteFailure::fileWrite: return endWith(EndReason::writeFailed, status.error());
+      default: return endWith(EndReason::failed, status.error());
+    }
   }
 
   // Grabs, converts and overlays the frame that is due and hands it to the
@@ -243,7 +246,7 @@ struct RecordingEngine::Worker {
 
   void finish() {
     const Nanoseconds end = engine.clock_.recordedAt(Clock::now()).value_or(lastRecorded);
-    if (mixer && reason != EndReason::diskFull && reason != EndReason::failed) {
+    if (mixer && reason != EndReason::diskFull && reason != EndReason::writeFailed && reason != EndReason::failed) {
       const WallTime deadline = Clock::now() + kLastSoundWait;
       while (!mixer->deliveredUntil(end) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
       samples.clear();

@@ -66,7 +66,8 @@ enum class EndReason {
   stopped,       // stop() was called
   sourceClosed,  // the recorded window or monitor went away
   diskFull,
-  failed,        // an encoder or a write failed otherwise
+  writeFailed,   // the file refused a write otherwise (a size limit, an I/O error)
+  failed,        // an encoder failed
 };
 
 struct RecordingOutcome {

@@ -63,7 +63,9 @@ Status RecordingWriter::finish() {
 }
 
 WriteFailure RecordingWriter::failure() const {
-  if (muxer_->writeError() == ENOSPC) return WriteFailure::diskFull;
+  const int writeError = muxer_->writeError();
+  if (writeError == ENOSPC || writeError == EDQUOT) return WriteFailure::diskFull;
+  if (writeError != 0) return WriteFailure::fileWrite;
   return failed_ ? WriteFailure::other : WriteFailure::none;
 }
 

@@ -21,7 +21,9 @@ struct WriterSettings {
   std::int64_t audio_bits_per_second = 192000;
 };
 
-enum class WriteFailure { none, diskFull, other };
+// A full disk and another refused write of the file are told apart from
+// the encoders' failures: the user is told the file could not take more.
+enum class WriteFailure { none, diskFull, fileWrite, other };
 
 // Which part of opening failed: the encoders, or writing the file's header.
 enum class OpenFailure { encoder, file };

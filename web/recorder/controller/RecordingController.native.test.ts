@@ -170,6 +170,7 @@ describe("recording with the host's own recorder", () => {
   it.each([
     ["its window closed", "sourceClosed", "sourceClosed"],
     ["the disk filled up", "diskFull", "diskFull"],
+    ["the file refused a write", "writeFailed", "saveIncomplete"],
     ["the encoder failed", "failed", "recordingInterrupted"],
   ])("saves what was recorded when %s, and says so", async (_case, reason, notice) => {
     const setup = setUp();

@@ -18,6 +18,7 @@ const NOTICE_FOR_END: Record<NativeRecordingEnd["reason"], RecordingErrorCode | 
   stopped: undefined,
   sourceClosed: "sourceClosed",
   diskFull: "diskFull",
+  writeFailed: "saveIncomplete",
   failed: "recordingInterrupted",
 };
 

@@ -13,7 +13,7 @@ export const NATIVE_FRAMES_PER_SECOND = 30;
 export const NATIVE_PREPARE_TIMEOUT_MS = 15_000;
 
 export type NativeRecordingEnd = {
-  reason: "stopped" | "sourceClosed" | "diskFull" | "failed";
+  reason: "stopped" | "sourceClosed" | "diskFull" | "writeFailed" | "failed";
   error: string;
   frames: number;
   bytes: number;

@@ -256,10 +256,11 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
                                std::pair{"resume_native_recording", RecordingControl(&RecordingCommands::resume)},
                                std::pair{"stop_native_recording", RecordingControl(&RecordingCommands::stop)},
                                std::pair{"abort_native_recording", RecordingControl(&RecordingCommands::abort)}}) {
-    registry.add(name, [deps, control](const CommandArgs& args) -> Result<Json> {
+    // A named copy: clang before 16 cannot capture a structured binding.
+    registry.add(name, [deps, method = control](const CommandArgs& args) -> Result<Json> {
       auto id = args.string("recordingId");
       if (!id) return std::move(id).takeError();
-      return nullOr((deps.recording.*control)(*id));
+      return nullOr((deps.recording.*method)(*id));
     });
   }
 

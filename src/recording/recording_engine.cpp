@@ -226,9 +226,10 @@ struct RecordingEngine::Worker {
     const std::int64_t index = schedule.indexFor(*recorded, lastFrame);
     frame->pts = index;
     frame->pict_type = AV_PICTURE_TYPE_NONE;
-    if (*recorded - lastKeyframe >= kKeyframeDistance) {
+    // By the frames' own timestamps, which a player seeks by.
+    if (schedule.dueTime(index) - lastKeyframe >= kKeyframeDistance) {
       frame->pict_type = AV_PICTURE_TYPE_I;
-      lastKeyframe = *recorded;
+      lastKeyframe = schedule.dueTime(index);
     }
     stage->submitVideo(frame);
     lastFrame = index;
@@ -245,7 +246,12 @@ struct RecordingEngine::Worker {
   }
 
   void finish() {
-    const Nanoseconds end = engine.clock_.recordedAt(Clock::now()).value_or(lastRecorded);
+    std::optional<WallTime> stoppedAt;
+    {
+      std::lock_guard lock(engine.control_mutex_);
+      stoppedAt = engine.stopped_at_;
+    }
+    const Nanoseconds end = engine.clock_.recordedAt(stoppedAt.value_or(Clock::now())).value_or(lastRecorded);
     if (mixer && reason != EndReason::diskFull && reason != EndReason::writeFailed && reason != EndReason::failed) {
       const WallTime deadline = Clock::now() + kLastSoundWait;
       while (!mixer->deliveredUntil(end) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
@@ -311,7 +317,13 @@ void RecordingEngine::resume() {
   wake();
 }
 
-void RecordingEngine::stop() { wake(true); }
+void RecordingEngine::stop() {
+  {
+    std::lock_guard lock(control_mutex_);
+    if (!stopped_at_) stopped_at_ = Clock::now();
+  }
+  wake(true);
+}
 
 void RecordingEngine::setOverlay(OverlayLayer layer, OverlayUpdate update) {
   overlays_.submit(layer, std::move(update));

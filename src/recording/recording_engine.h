@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,6 +139,9 @@ class RecordingEngine {
   std::mutex control_mutex_;
   std::condition_variable control_changed_;
   bool stop_requested_ = false;
+  // When stop() was first called: the recording ends there, even if the
+  // worker notices only once the encoder hands back a frame.
+  std::optional<WallTime> stopped_at_;
   std::uint64_t control_generation_ = 0;  // bumped by every control call, so the worker wakes
   std::thread thread_;
 };

@@ -205,13 +205,15 @@ TEST_F(RecordingEngineTest, FramesCarryTheirGrabTimesAndAPauseLeavesNoGap) {
   // Recorded time is 2.6 s: the 0.7 s pause is not in the file.
   EXPECT_NEAR(std::chrono::duration<double>(outcome.duration).count(), 2.6, 0.15);
   EXPECT_LE(double(slots.back()) / kFps, 2.6 + 0.15);
+  // Keyframes at least every 2 s: the first frame at or past 2 s after a
+  // keyframe is one (how far past depends on how fast this machine grabs).
   std::int64_t lastKey = -1;
   for (const auto& packet : media.packets) {
-    if (packet.stream != 0 || !packet.key) continue;
-    if (lastKey >= 0) {
-      EXPECT_LE(packet.pts_ms - lastKey, 2000 + 1000 / kFps) << "keyframes at least every 2 s";
+    if (packet.stream != 0) continue;
+    if (lastKey >= 0 && packet.pts_ms - lastKey >= 2000) {
+      EXPECT_TRUE(packet.key) << "frame at " << packet.pts_ms << " ms, last keyframe at " << lastKey;
     }
-    lastKey = packet.pts_ms;
+    if (packet.key) lastKey = packet.pts_ms;
   }
   EXPECT_GE(lastKey, 2000) << "a second keyframe after 2 s";
 }

@@ -38,7 +38,7 @@ function makeRequest(fields: Partial<RecordingRequest> = {}): RecordingRequest {
 }
 
 /** A controller inside a fake host whose recorder answers the prepare with `firstEvent`. */
-function setUp({ firstEvent = READY as object } = {}) {
+function setUp({ firstEvent = READY as object, finalized = true } = {}) {
   const host: FakeBridge = installFakeBridge({
     commands: {
       prepare_native_recording: () => {
@@ -56,8 +56,8 @@ function setUp({ firstEvent = READY as object } = {}) {
         file_name: `${args.name}.webm`,
         duration: args.duration,
         size_mb: args.sizeMb,
-        finalized: true,
-        finalize_error: "",
+        finalized,
+        finalize_error: finalized ? "" : "No space left on device",
       }),
       begin_recording_upload: () => ({ upload_id: "u-1", endpoint: "http://127.0.0.1:9/upload", secret: "s" }),
       abort_recording_upload: () => null,
@@ -168,12 +168,17 @@ describe("recording with the host's own recorder", () => {
   });
 
   it.each([
-    ["its window closed", "sourceClosed", "sourceClosed"],
-    ["the disk filled up", "diskFull", "diskFull"],
-    ["the file refused a write", "writeFailed", "saveIncomplete"],
-    ["the encoder failed", "failed", "recordingInterrupted"],
-  ])("saves what was recorded when %s, and says so", async (_case, reason, notice) => {
-    const setup = setUp();
+    ["its window closed", "sourceClosed", true, "sourceClosed"],
+    ["the disk filled up", "diskFull", true, "diskFull"],
+    // A full disk often leaves no room to finish the file either; the cause
+    // is what the user must hear of.
+    ["the disk filled up and the file could not be finished", "diskFull", false, "diskFull"],
+    ["the file refused a write", "writeFailed", true, "saveIncomplete"],
+    ["the file refused a write and could not be finished", "writeFailed", false, "saveIncomplete"],
+    ["the encoder failed", "failed", true, "recordingInterrupted"],
+    ["stopped but the file could not be finished", "stopped", false, "notFinalized"],
+  ])("saves what was recorded when %s, and says so", async (_case, reason, finalized, notice) => {
+    const setup = setUp({ finalized });
     await startRecording(setup);
     await vi.advanceTimersByTimeAsync(3_000);
     await setup.end({ reason });

@@ -14,6 +14,12 @@ import type { Chapter, RecordingErrorCode } from "./types";
  */
 export const NATIVE_START_DELAY_MS = 250;
 
+/** Ends caused by the disk: told to the user even when the file could not be finished. */
+const STORAGE_NOTICE: Partial<Record<NativeRecordingEnd["reason"], RecordingErrorCode>> = {
+  diskFull: "diskFull",
+  writeFailed: "saveIncomplete",
+};
+
 const NOTICE_FOR_END: Record<NativeRecordingEnd["reason"], RecordingErrorCode | undefined> = {
   stopped: undefined,
   sourceClosed: "sourceClosed",
@@ -91,7 +97,7 @@ export class NativeRecordingSession implements RecordingSession {
       const finished = await this.handle.finish(metadata);
       return {
         recording: savedRecording(metadata, finished, this.fileType),
-        notice: finished.finalized ? null : "notFinalized",
+        notice: STORAGE_NOTICE[this.end.reason] ?? (finished.finalized ? null : "notFinalized"),
       };
     } catch (reason) {
       console.error("Kavio could not save the recording", reason);

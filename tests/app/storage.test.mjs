@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { RunningApp } from "./support/app.mjs";
+import { RunningApp, repoRoot } from "./support/app.mjs";
 import {
   clickButton,
   decodeErrors,
@@ -43,6 +43,12 @@ function expectOneWholeEntry(folder, listed) {
   assert.deepEqual(leftovers(folder), []);
 }
 
+// A still screen records as a few bytes a second; a busy one fills a small
+// disk or passes a size limit within seconds.
+function paintBusyScreen(display) {
+  return display.spawnHelper(join(repoRoot, "build", "bench", "capture", "kavio_bench_screen_painter"), []);
+}
+
 const asRoot = process.getuid?.() === 0;
 
 describe("storage failing during a recording", () => {
@@ -57,6 +63,7 @@ describe("storage failing during a recording", () => {
   test("a full disk ends the recording, keeps what fit and says so", { skip: !asRoot && "mounting a tmpfs needs root" }, async () => {
     const mountPoint = mkdtempSync(join(tmpdir(), "kavio-full-disk-"));
     execFileSync("mount", ["-t", "tmpfs", "-o", "size=640k", "tmpfs", mountPoint]);
+    const painter = paintBusyScreen(display);
     const app = await RunningApp.start(display);
     try {
       const folder = join(mountPoint, "Recordings");
@@ -67,27 +74,34 @@ describe("storage failing during a recording", () => {
       expectOneWholeEntry(folder, listed);
     } finally {
       await app.stop();
+      painter.kill();
       execFileSync("umount", [mountPoint]);
       rmSync(mountPoint, { recursive: true, force: true });
     }
   });
 
   test("a piece the host cannot write ends the recording and keeps everything before it", async () => {
+    // The size limit below holds for every file the host process writes, the
+    // web engine's shared memory included, so it is set only once the
+    // recording is larger than any buffer the engine makes while it runs.
+    const painter = paintBusyScreen(display);
     const app = await RunningApp.start(display);
     try {
       const folder = saveFolderOf(app);
       await startRecording(app);
       await recordedSeconds(app, 2);
-      await waitFor(() => pendingBytes(folder) > 20_000, { timeout: 30_000, what: "recorded bytes on disk" });
-      // The next pieces run into a file size limit, as into a full disk.
+      await waitFor(() => pendingBytes(folder) > 8_000_000, { timeout: 90_000, what: "8 MB recorded on disk" });
+      // The next writes run into a file size limit, as into a full disk.
       const limit = pendingBytes(folder) + 30_000;
       execFileSync("prlimit", ["--pid", String(app.child.pid), `--fsize=${limit}`]);
       await bannerShows(app, "Part of the recording could not be saved. It was kept up to that moment.");
       const listed = await app.invoke("main", "list_recordings", { folder });
       expectOneWholeEntry(folder, listed);
       assert.ok(statSync(listed[0].file_path).size >= limit - 30_000);
+      assert.equal(decodeErrors(listed[0].file_path), "");
     } finally {
       await app.stop();
+      painter.kill();
     }
   });
 

@@ -132,7 +132,7 @@ describe("texts", () => {
 
   it.each([
     ["windows", "Reveal in Explorer"],
-    ["linux", "Reveal in Finder"],
+    ["linux", "Show in Folder"],
     ["macos", "Reveal in Finder"],
   ])("on %s the reveal button reads %s and reveals the file", async (platform, label) => {
     vi.resetModules();

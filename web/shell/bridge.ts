@@ -32,6 +32,9 @@ export interface ShellWindow {
   show(): Promise<void>;
   hide(): Promise<void>;
   toggleMaximize(): Promise<void>;
+  maximize(): Promise<void>;
+  /** Leaves a maximised window at its normal size; does nothing otherwise. */
+  unmaximize(): Promise<void>;
   setSize(size: WindowSize): Promise<void>;
   setPosition(position: PhysicalPosition): Promise<void>;
   setAlwaysOnTop(onTop: boolean): Promise<void>;
@@ -46,9 +49,20 @@ export type TrayMenuItem =
   | { kind: "item"; id: string; text: string; enabled: boolean }
   | { kind: "separator" };
 
+/** The icon shows whether a recording runs. */
+export type TrayLook = "idle" | "recording" | "paused";
+
+export type TrayOptions = {
+  tooltip: string;
+  menu: TrayMenuItem[];
+  look: TrayLook;
+  /** A left click opens the menu too (a right click always does). */
+  menuOnLeftClick: boolean;
+};
+
 export interface ShellTray {
-  /** Creates the tray icon on first use; later calls replace menu and tooltip. */
-  set(options: { tooltip: string; menu: TrayMenuItem[] }): Promise<void>;
+  /** Creates the tray icon on first use; later calls replace menu, tooltip and look. */
+  set(options: TrayOptions): Promise<void>;
   /** Menu clicks arrive with the item's id. */
   onMenuItem(handler: (id: string) => void): () => void;
   remove(): Promise<void>;

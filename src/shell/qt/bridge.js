@@ -104,6 +104,8 @@ function windowHandle(targetLabel) {
     show: () => op("show"),
     hide: () => op("hide"),
     toggleMaximize: () => op("toggle_maximize"),
+    maximize: () => op("maximize"),
+    unmaximize: () => op("unmaximize"),
     setSize: (size) => op("set_size", { width: size.width, height: size.height, unit: size.unit }),
     setPosition: (position) => op("set_position", { x: position.x, y: position.y }),
     setAlwaysOnTop: (onTop) => op("set_always_on_top", { value: !!onTop }),
@@ -150,7 +152,13 @@ window.__KAVIO_BRIDGE__ = Object.freeze({
   currentWindow: () => windowHandle(label),
   windowByLabel: (target) => windowHandle(target),
   tray: Object.freeze({
-    set: (options) => invoke("plugin:tray|set", { tooltip: options.tooltip, menu: options.menu }),
+    set: (options) =>
+      invoke("plugin:tray|set", {
+        tooltip: options.tooltip,
+        menu: options.menu,
+        look: options.look,
+        menuOnLeftClick: options.menuOnLeftClick,
+      }),
     remove: () => invoke("plugin:tray|remove"),
     onMenuItem: (handler) => {
       trayHandlers.add(handler);

@@ -75,10 +75,9 @@ Status QtShell::start(CaptureCommands& capture) {
   uploadReceiver_->listen();
   registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture});
 
-  const QIcon icon = makeAppIcon();
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(makeAppIcon());
   tray_ = new TrayMenu(
-      icon, [this](const QString& owner, const QString& id) {
+      [this](const QString& owner, const QString& id) {
         events_.sendDirect(owner, "kavio://tray-menu-item", QString::fromStdString(Json{{"id", id.toStdString()}}.dump()));
       },
       this);

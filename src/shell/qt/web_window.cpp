@@ -10,6 +10,8 @@
 #include <QWebEngineSettings>
 #include <cstdio>
 
+#include "shell/qt/taskbar_hints.h"
+
 namespace kavio::shell {
 
 AppPage::AppPage(QWebEngineProfile* profile, QUrl appOrigin, QObject* parent)
@@ -106,6 +108,12 @@ WebWindow::~WebWindow() {
   // every window (it is parented to the shell).
   setPage(nullptr);
   delete page_;
+}
+
+void WebWindow::showEvent(QShowEvent* event) {
+  // Before the window is mapped, so the window manager never lists it.
+  if (config_.skipTaskbar) keepOutOfTaskbars(*this);
+  QWebEngineView::showEvent(event);
 }
 
 void WebWindow::closeEvent(QCloseEvent* event) {

@@ -196,6 +196,7 @@ describe("countdown and cancellation", () => {
 describe("start failures", () => {
   it.each<[string, Devices, Partial<RecordingRequest>, string]>([
     ["the picker refused", { display: [domError("NotAllowedError")] }, {}, "screenCancelled"],
+    ["the picker dismissed", { display: [domError("AbortError")] }, {}, "screenCancelled"],
     ["the camera refused in a webcam recording", { camera: [domError("NotAllowedError")] }, { source: "webcam" }, "camDenied"],
     ["a display stream without video", { display: [() => makeStream("audio")] }, {}, "noDisplayVideo"],
     ["any other failure", { display: [domError("NotFoundError")] }, {}, "startFailed"],

@@ -131,6 +131,19 @@ describe("main window", () => {
     expect(fake.windowCalls.at(-1)).toEqual({ label: "main", operation: "setFocus" });
   });
 
+  it("comes back maximised when it was, with its normal size kept for un-maximising", async () => {
+    fake.windows.main.position = { x: 200, y: 150 };
+    fake.windows.main.size = { width: 1000, height: 700 };
+    await fake.bridge.windowByLabel("main").maximize();
+    await parkMainWindow();
+    expect(fake.windows.main).toMatchObject({ maximized: false, position: { x: -32000, y: -32000 } });
+
+    await restoreMainWindow();
+    expect(fake.windows.main).toMatchObject({ maximized: true, size: { width: 1920, height: 1040 } });
+    await fake.bridge.windowByLabel("main").unmaximize();
+    expect(fake.windows.main).toMatchObject({ size: { width: 1000, height: 700 }, position: { x: 200, y: 150 } });
+  });
+
   it("restores to the default size in place when nothing was saved", async () => {
     fake.windows.main.position = { x: 40, y: 30 };
     fake.windows.main.size = { width: 500, height: 400 };

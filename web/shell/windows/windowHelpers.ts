@@ -26,7 +26,8 @@ export const WEBCAM_UNAVAILABLE = "Webcam overlay window is unavailable";
 /** The host's answer to an operation on a label it has no window for. */
 const MISSING_WINDOW_ERROR = "no window with label";
 
-type Geometry = { width: number; height: number; x: number; y: number };
+/** The main window's place before a recording; a maximised one keeps its normal size too. */
+type Geometry = { width: number; height: number; x: number; y: number; maximized: boolean };
 
 // Main-window state that outlives one arrangement.
 let rememberedBubblePosition: { x: number; y: number } | null = null;
@@ -150,6 +151,35 @@ export function forgetBubblePosition(): void {
   rememberedBubblePosition = null;
 }
 
+/** How long a window manager gets to give a window back its normal size. */
+const UNMAXIMIZE_SETTLE_MS = 1_000;
+const UNMAXIMIZE_POLL_MS = 25;
+
+/**
+ * Leaves maximised and waits until the window manager has given the window
+ * its normal size back, so that size is what the restore uses. Parking takes
+ * the window away from the manager, which then forgets the normal size.
+ */
+async function unmaximizeAndSettle(main: ShellWindow): Promise<void> {
+  const maximizedSize = await main.innerSize();
+  await main.unmaximize();
+  const deadline = Date.now() + UNMAXIMIZE_SETTLE_MS;
+  while (Date.now() < deadline) {
+    const size = await main.innerSize();
+    if (size.width !== maximizedSize.width || size.height !== maximizedSize.height) return;
+    await new Promise((resolve) => setTimeout(resolve, UNMAXIMIZE_POLL_MS));
+  }
+}
+
+async function readMainGeometry(main: ShellWindow): Promise<Geometry> {
+  const maximized = await main.isMaximized();
+  if (maximized) await unmaximizeAndSettle(main);
+  // The size is set back as the inner size, so the inner size is what is kept;
+  // keeping the outer one would grow a decorated window by its frame each time.
+  const [size, position] = await Promise.all([main.innerSize(), main.outerPosition()]);
+  return { ...size, ...position, maximized };
+}
+
 export async function parkMainWindow(): Promise<void> {
   const located = await locateWindow(MAIN_WINDOW_LABEL);
   if (!located) return;
@@ -157,10 +187,7 @@ export async function parkMainWindow(): Promise<void> {
   await main.setFullscreen(false);
   if (!savedMainGeometry) {
     try {
-      // The size is set back as the inner size, so the inner size is what is kept;
-      // keeping the outer one would grow a decorated window by its frame each time.
-      const [size, position] = await Promise.all([main.innerSize(), main.outerPosition()]);
-      savedMainGeometry = { ...size, ...position };
+      savedMainGeometry = await readMainGeometry(main);
     } catch {
       // Nothing saved: the restore falls back to the default size in place.
     }
@@ -176,15 +203,17 @@ export async function restoreMainWindow(): Promise<void> {
   if (!located) return;
   const main = located.window;
   await main.setFullscreen(false);
-  if (savedMainGeometry) {
-    const { width, height, x, y } = savedMainGeometry;
-    await main.setSize({ width, height, unit: "physical" });
-    await main.setPosition({ x, y });
+  const saved = savedMainGeometry;
+  if (saved) {
+    await main.setSize({ width: saved.width, height: saved.height, unit: "physical" });
+    await main.setPosition({ x: saved.x, y: saved.y });
     savedMainGeometry = null;
   } else {
     await main.setSize({ ...DEFAULT_MAIN_WINDOW_SIZE, unit: "logical" });
   }
   await main.show();
+  // Maximised again from its normal place, so un-maximising later returns there.
+  if (saved?.maximized) await main.maximize();
   await main.setFocus();
 }
 

@@ -1,0 +1,52 @@
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "shell/qt/taskbar_hints.h"
+
+namespace kavio::shell {
+namespace {
+
+struct FreeDeleter {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+  std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : XCB_NONE;
+}
+
+}  // namespace
+
+void keepOutOfTaskbars(const QWidget& window) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !window.testAttribute(Qt::WA_WState_Created)) return;
+  xcb_connection_t* connection = x11->connection();
+  const auto native = xcb_window_t(window.winId());
+  const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+  if (state == XCB_NONE) return;
+
+  // Keep whatever Qt or the manager put there (above, fullscreen), add ours.
+  std::vector<xcb_atom_t> atoms;
+  std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> current(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, native, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+  if (current && current->format == 32) {
+    const auto* words = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
+    atoms.assign(words, words + xcb_get_property_value_length(current.get()) / 4);
+  }
+  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    const xcb_atom_t wanted = internAtom(connection, name);
+    if (wanted != XCB_NONE && std::find(atoms.begin(), atoms.end(), wanted) == atoms.end()) atoms.push_back(wanted);
+  }
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(atoms.size()), atoms.data());
+  xcb_flush(connection);
+}
+
+}  // namespace kavio::shell

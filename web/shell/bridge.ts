@@ -93,6 +93,8 @@ export interface ShellBridge {
   emitTo(label: string, event: string, payload?: unknown): Promise<void>;
   /** The URL under which the host serves a local file (only inside the allowed folders). */
   fileUrl(path: string): string;
+  /** The desktop's light/dark preference: "dark", "light" or "no-preference". */
+  colorScheme(): Promise<string>;
   currentWindow(): ShellWindow;
   windowByLabel(label: string): ShellWindow;
   tray: ShellTray;

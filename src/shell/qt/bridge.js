@@ -149,6 +149,7 @@ window.__KAVIO_BRIDGE__ = Object.freeze({
   emitTo: (target, event, payload) =>
     invoke("plugin:event|emit_to", { target, event, payload: payload === undefined ? null : payload }),
   fileUrl: (path) => location.origin + "/local-file/" + encodeURIComponent(path),
+  colorScheme: () => invoke("plugin:appearance|color_scheme"),
   currentWindow: () => windowHandle(label),
   windowByLabel: (target) => windowHandle(target),
   tray: Object.freeze({

@@ -12,6 +12,7 @@
 #include "lib/app_config.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
+#include "shell/qt/desktop_appearance.h"
 #include "shell/qt/opener.h"
 #include "shell/qt/tray_menu.h"
 #include "shell/qt/upload_receiver.h"
@@ -233,6 +234,7 @@ Result<Json> QtShell::runShellOperation(const QString& caller, const QString& pl
       return statusToJson(revealFileInSystem(text(target)));
     }
   }
+  if (plugin == "appearance" && operation == "color_scheme") return Json(desktopColorScheme());
   if (plugin == "app" && operation == "info") {
     return Json{{"name", config::kProductName}, {"version", config::kVersion}, {"identifier", config::kApplicationId}};
   }

@@ -7,6 +7,7 @@ import { hostDeleteRecording, hostListRecordings, type SavedRecording } from "..
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
+import { countdownDigits } from "./countdown";
 import { formatTime } from "./formatTime";
 import { browserRecorderPlatform, type RecorderPlatform } from "./platform";
 import { prepareRecording } from "./prepareRecording";
@@ -171,7 +172,7 @@ export class RecordingController implements RecordingControllerOperations {
 
     this.publish({ state: "countdown" });
     const primaryTrack = prepared.primaryStream.getVideoTracks()[0];
-    for (const digit of [3, 2, 1] as const) {
+    for (const digit of countdownDigits(request.countdownSeconds)) {
       if (attempt.cancelRequested) throw new StartAborted(CANCELLED_REASON);
       this.publish({ countdown: digit });
       await sleep(COUNTDOWN_STEP_MS);

@@ -49,7 +49,9 @@ async function openPrimary(
   resources: RecordingResources,
 ): Promise<{ stream: MediaStream; systemAudio: MediaStreamTrack[] }> {
   if (request.source === "webcam") {
-    const stream = resources.addStream(await acquireCameraStream(request.quality, platform.mediaDevices));
+    const stream = resources.addStream(
+      await acquireCameraStream(request.quality, platform.mediaDevices, request.cameraDeviceId),
+    );
     resources.cameraStream = stream;
     return { stream, systemAudio: [] };
   }
@@ -100,7 +102,9 @@ export async function prepareRecording(
 
   if (request.mic) {
     try {
-      const microphone = resources.addStream(await acquireMicrophoneStream(platform.mediaDevices));
+      const microphone = resources.addStream(
+        await acquireMicrophoneStream(platform.mediaDevices, request.microphoneDeviceId),
+      );
       audioTracks.push(...microphone.getAudioTracks());
       resources.addFinishStopTracks(microphone.getAudioTracks());
     } catch (reason) {
@@ -112,7 +116,9 @@ export async function prepareRecording(
   let cameraVideo: HTMLVideoElement | null = null;
   if (!webcamSource && request.cam) {
     try {
-      const camera = resources.addStream(await acquireCameraStream(request.quality, platform.mediaDevices));
+      const camera = resources.addStream(
+        await acquireCameraStream(request.quality, platform.mediaDevices, request.cameraDeviceId),
+      );
       resources.cameraStream = camera;
       cameraVideo = resources.addVideo(platform.createVideoElement());
       // A camera slow to deliver its first picture still takes part; the

@@ -7,6 +7,7 @@ import type {
   BubblePosition,
   BubbleShape,
   BubbleStyle,
+  CountdownLength,
   Quality,
 } from "../preferences/preferences";
 
@@ -28,6 +29,10 @@ export type RecordingRequest = {
   saveFolder: string;
   /** A capture source id from the host; null: the system picker is used. */
   nativeSourceId: string | null;
+  countdownSeconds: CountdownLength;
+  /** Device ids; empty: the automatic choice. */
+  cameraDeviceId: string;
+  microphoneDeviceId: string;
 };
 
 export type RecordingState = "idle" | "preparing" | "countdown" | "recording" | "paused";
@@ -70,7 +75,8 @@ export type RecordingControllerState = {
   state: RecordingState;
   /** Recorded milliseconds, refreshed every 500 ms while recording. */
   elapsed: number;
-  countdown: 3 | 2 | 1 | null;
+  /** The second shown while counting down (5 or 3 to 1). */
+  countdown: number | null;
   /** The save folder's recordings in the host's order, each new one in front. */
   recordings: SavedRecording[];
   chapters: Chapter[];

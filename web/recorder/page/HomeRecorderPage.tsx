@@ -1,7 +1,7 @@
-import { Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
+import { Camera, Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { usePressOutside } from "../../shell/main/usePressOutside";
-import { CAPTURE_TARGET_OPTIONS, MIC_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
+import { CAPTURE_TARGET_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
 import {
   modeFromPreferences,
   preferencesForMode,
@@ -9,6 +9,8 @@ import {
 } from "../preferences/preferences";
 import { listCaptureSources } from "../sources/captureSources";
 import { CaptureTargetGrid } from "./CaptureTargetGrid";
+import { cameraOptions, microphoneChoice, microphoneOptions, microphoneValue } from "./deviceOptions";
+import { MicrophoneLevelMeter } from "./MicrophoneLevelMeter";
 import { HotkeyHint } from "./HotkeyHint";
 import { ModeCards } from "./ModeCards";
 import { PreviewDialog } from "./PreviewDialog";
@@ -16,6 +18,8 @@ import { SelectField } from "./SelectField";
 import { SettingsPopover } from "./SettingsPopover";
 import { useCaptureTargets } from "./useCaptureTargets";
 import { useDisplayedSaveFolder } from "./useDisplayedSaveFolder";
+import { useInputDevices } from "./useInputDevices";
+import { useMicrophoneLevel } from "./useMicrophoneLevel";
 import "./recorder-page.css";
 
 export type HomeRecorderPageProps = {
@@ -38,6 +42,14 @@ export function HomeRecorderPage({
 }: HomeRecorderPageProps) {
   const mode = modeFromPreferences(preferences);
   const webcamOnly = mode === "webcam-only";
+  const usesCamera = mode === "screen-webcam" || webcamOnly;
+  const devices = useInputDevices();
+  // Opening the microphone grants the permission that makes device names readable.
+  const microphoneLevel = useMicrophoneLevel(
+    preferences.mic && !isBusy,
+    preferences.microphoneDeviceId,
+    devices.refresh,
+  );
   const displayedFolder = useDisplayedSaveFolder(preferences.saveFolder, (saveFolder) =>
     onChange({ saveFolder }),
   );
@@ -98,13 +110,25 @@ export function HomeRecorderPage({
               onChange={(captureTarget) => onChange({ captureTarget })}
             />
           )}
-          <SelectField
-            label="Microphone"
-            icon={<Volume2 size={12} />}
-            options={MIC_OPTIONS}
-            value={preferences.mic}
-            onChange={(mic) => onChange({ mic })}
-          />
+          <div className="recorder-microphone">
+            <SelectField
+              label="Microphone"
+              icon={<Volume2 size={12} />}
+              options={microphoneOptions(devices.microphones, preferences.microphoneDeviceId)}
+              value={microphoneValue(preferences.mic, preferences.microphoneDeviceId)}
+              onChange={(value) => onChange(microphoneChoice(value))}
+            />
+            <MicrophoneLevelMeter level={microphoneLevel} />
+          </div>
+          {usesCamera && (
+            <SelectField
+              label="Camera"
+              icon={<Camera size={12} />}
+              options={cameraOptions(devices.cameras, preferences.cameraDeviceId)}
+              value={preferences.cameraDeviceId}
+              onChange={(cameraDeviceId) => onChange({ cameraDeviceId })}
+            />
+          )}
           {!webcamOnly && (
             <SelectField
               label="System audio"

@@ -86,6 +86,8 @@ export type FakeBridgeOptions = {
   takenShortcuts?: string[];
   /** tray.set fails. */
   trayFails?: boolean;
+  /** What the desktop prefers, as the host reports it. */
+  colorScheme?: string;
 };
 
 /** The URL form the fake gives local files, so tests can predict it. */
@@ -181,6 +183,7 @@ export function installFakeBridge({
   failingEvents = [],
   takenShortcuts = [],
   trayFails = false,
+  colorScheme = "no-preference",
 }: FakeBridgeOptions = {}): FakeBridge {
   const invocations: Invocation[] = [];
   const openedUrls: string[] = [];
@@ -228,6 +231,7 @@ export function installFakeBridge({
     },
     emitTo: notFaked("emitTo"),
     fileUrl: fakeFileUrl,
+    colorScheme: async () => colorScheme,
     currentWindow: () => windowByLabel(label),
     windowByLabel,
     tray: {

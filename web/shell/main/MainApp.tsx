@@ -48,7 +48,7 @@ export function MainApp() {
       ),
     [state, elapsed, countdown, cameraOn, canSwitchView, recordingLayout, presenterBubbleRequested, preferences, showBubbleOverlay],
   );
-  const floatingControlsUnavailable = useStatusPublisher(state, status);
+  const { floatingControlsUnavailable, bubbleWindowOnScreen } = useStatusPublisher(state, status);
   const overlays = recordingOverlays({
     state,
     recordingLayout,
@@ -65,8 +65,9 @@ export function MainApp() {
   }, [busy]);
 
   // Without a floating bubble on screen the compositor paints the bubble into the video.
+  // It follows the window as arranged, not the flag, so the switch never shows two bubbles.
   // Told again when a recording starts, because every start resets the controller's flag.
-  const overlayVisible = liveOverlayVisible(showBubbleOverlay, floatingControlsUnavailable, overlays.bubbleWanted);
+  const overlayVisible = liveOverlayVisible(bubbleWindowOnScreen, floatingControlsUnavailable, overlays.bubbleWanted);
   const { setLiveOverlayVisible } = controller;
   useEffect(() => {
     setLiveOverlayVisible(overlayVisible);

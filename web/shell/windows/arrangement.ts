@@ -39,6 +39,12 @@ export type ArrangementContext = {
   /** Publishes the latest status; failures are the publisher's to log. */
   publishLatestStatus: () => void;
   setFloatingControlsUnavailable: (unavailable: boolean) => void;
+  /**
+   * Whether the bubble window is (about to be) on screen. The compositor paints
+   * the bubble into the video only while it is not, and the switch follows the
+   * window: never a frame with two bubbles.
+   */
+  setBubbleWindowOnScreen: (onScreen: boolean) => void;
 };
 
 async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, context: ArrangementContext) {
@@ -50,18 +56,22 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
       await showWebcamFullscreen();
       context.publishLatestStatus();
       return;
+    // The new floating window shows before the old one goes, so some recording
+    // control is on screen all the time.
     case "floating-bubble":
-      await hideControlPill();
+      context.setBubbleWindowOnScreen(true);
       await showBubbleWindow(inputs.bubblePosition, inputs.bubbleSize);
       // The window just shown gets the current state at once.
       context.publishLatestStatus();
+      await hideControlPill();
       if (context.isSuperseded()) return;
       await parkMainWindow();
       return;
     case "pill":
-      await hideBubbleWindow();
       await showControlPill();
       context.publishLatestStatus();
+      await hideBubbleWindow();
+      context.setBubbleWindowOnScreen(false);
       if (context.isSuperseded()) return;
       await parkMainWindow();
       return;
@@ -72,6 +82,8 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
     case "idle":
       await hideControlPill();
       await hideBubbleWindow();
+      // The next recording starts with its bubble floating again.
+      context.setBubbleWindowOnScreen(true);
       forgetBubblePosition();
       await restoreMainWindow();
       return;

@@ -1,5 +1,6 @@
 import { Trash2 } from "lucide-react";
-import { recordingDateText, recordingSizeText } from "../shell/recordingTexts";
+import { useState } from "react";
+import { recordingDateText, recordingDurationText, recordingShortDateText, recordingSizeText } from "../shell/recordingTexts";
 import type { SavedRecording } from "../shell/recordings";
 
 type RecordingListProps = {
@@ -9,48 +10,75 @@ type RecordingListProps = {
   onDelete: (id: string) => void;
 };
 
-/** One row per saved recording: thumbnail, facts and a delete button that acts at once. */
+/** One row per saved recording: thumbnail, facts and a delete button. */
 export function RecordingList({ recordings, activeId, onSelect, onDelete }: RecordingListProps) {
   return (
     <ul className="recording-list">
       {recordings.map((recording) => (
-        <li
+        <RecordingRow
           key={recording.id}
-          className={`recording-row${recording.id === activeId ? " recording-row--active" : ""}`}
-          data-active={recording.id === activeId}
-        >
-          <button
-            type="button"
-            className="recording-row-thumb"
-            aria-label={`Preview ${recording.name}`}
-            onClick={() => onSelect(recording.id)}
-          >
-            {/* Metadata only: a long list must not read whole files to draw its thumbnails. */}
-            <video src={recording.url} muted playsInline preload="metadata" tabIndex={-1} />
-          </button>
-          <button
-            type="button"
-            className="recording-row-text"
-            aria-current={recording.id === activeId ? "true" : undefined}
-            onClick={() => onSelect(recording.id)}
-          >
-            <span className="recording-row-name">{recording.name}</span>
-            <span className="recording-row-facts">
-              {recording.duration} · {recordingSizeText(recording)}
-            </span>
-            <span className="recording-row-date">{recordingDateText(recording.date)}</span>
-          </button>
-          <button
-            type="button"
-            className="recording-row-delete"
-            aria-label={`Delete ${recording.name}`}
-            title="Delete"
-            onClick={() => onDelete(recording.id)}
-          >
-            <Trash2 size={14} aria-hidden="true" />
-          </button>
-        </li>
+          recording={recording}
+          active={recording.id === activeId}
+          onSelect={onSelect}
+          onDelete={onDelete}
+        />
       ))}
     </ul>
+  );
+}
+
+type RecordingRowProps = {
+  recording: SavedRecording;
+  active: boolean;
+  onSelect: (id: string) => void;
+  onDelete: (id: string) => void;
+};
+
+function RecordingRow({ recording, active, onSelect, onDelete }: RecordingRowProps) {
+  // The thumbnail reads the file's length with its metadata, so the row
+  // shows the same length as the player.
+  const [mediaSeconds, setMediaSeconds] = useState<number | null>(null);
+  return (
+    <li className={`recording-row${active ? " recording-row--active" : ""}`} data-active={active}>
+      <button
+        type="button"
+        className="recording-row-thumb"
+        aria-label={`Preview ${recording.name}`}
+        onClick={() => onSelect(recording.id)}
+      >
+        {/* Metadata only: a long list must not read whole files to draw its thumbnails. */}
+        <video
+          src={recording.url}
+          muted
+          playsInline
+          preload="metadata"
+          tabIndex={-1}
+          onLoadedMetadata={(event) => setMediaSeconds(event.currentTarget.duration)}
+        />
+      </button>
+      <button
+        type="button"
+        className="recording-row-text"
+        aria-current={active ? "true" : undefined}
+        onClick={() => onSelect(recording.id)}
+      >
+        <span className="recording-row-name">{recording.name}</span>
+        <span className="recording-row-facts">
+          {recordingDurationText(recording.duration, mediaSeconds)} · {recordingSizeText(recording)}
+        </span>
+        <span className="recording-row-date" title={recordingDateText(recording.date)}>
+          {recordingShortDateText(recording.date)}
+        </span>
+      </button>
+      <button
+        type="button"
+        className="recording-row-delete"
+        aria-label={`Delete ${recording.name}`}
+        title="Move to Trash"
+        onClick={() => onDelete(recording.id)}
+      >
+        <Trash2 size={14} aria-hidden="true" />
+      </button>
+    </li>
   );
 }

@@ -27,6 +27,8 @@ export interface ShellWindow {
   currentMonitor(): Promise<MonitorInfo | null>;
   isVisible(): Promise<boolean>;
   isMaximized(): Promise<boolean>;
+  /** Shown and actually on screen (the window system has put it there). */
+  isExposed(): Promise<boolean>;
   isFullscreen(): Promise<boolean>;
   title(): Promise<string>;
   show(): Promise<void>;

@@ -30,17 +30,12 @@ bool isInside(const fs::path& candidate, const fs::path& folder) {
   return folderEnd == folder.end() && candidateAt != candidate.end();
 }
 
-// Deletes an entry's media file, but only inside the save folder: the index
-// is plain text a user can edit, and a hand-made entry must not make the
-// library delete arbitrary files.
+// Deletes an entry's media file, but only inside the save folder.
 Status removeMediaFile(const std::string& folder, const std::string& filePath) {
   if (!pathExists(filePath)) return done();
-  std::error_code error;
-  const fs::path canonicalFolder = fs::canonical(folder, error);
-  if (error) return fail(systemErrorText(error));
-  const fs::path canonicalFile = fs::canonical(filePath, error);
-  if (error) return fail(systemErrorText(error));
-  if (!isInside(canonicalFile, canonicalFolder)) return done();
+  auto inside = isInsideSaveFolder(folder, filePath);
+  if (!inside) return fail(inside.error());
+  if (!*inside) return done();
   return removeFile(filePath);
 }
 
@@ -53,6 +48,15 @@ Status writeNewFile(const fs::path& path, std::span<const std::uint8_t> data) {
 }
 
 }  // namespace
+
+Result<bool> isInsideSaveFolder(const std::string& folder, const std::string& filePath) {
+  std::error_code error;
+  const fs::path canonicalFolder = fs::canonical(folder, error);
+  if (error) return fail(systemErrorText(error));
+  const fs::path canonicalFile = fs::canonical(filePath, error);
+  if (error) return fail(systemErrorText(error));
+  return isInside(canonicalFile, canonicalFolder);
+}
 
 Result<std::vector<RecordingEntry>> listRecordings(const std::string& folder) {
   auto entries = readIndex(folder);

@@ -25,6 +25,11 @@ Result<std::vector<RecordingEntry>> listRecordings(const std::string& folder);
 Result<SavedFile> saveRecording(const std::string& folder, const RecordingMetadata& meta,
                                 std::span<const std::uint8_t> data);
 
+// Whether an existing `filePath` lies inside `folder`. The index is plain
+// text a user can edit, and a hand-made entry must not make the library
+// delete, move or rename files elsewhere.
+Result<bool> isInsideSaveFolder(const std::string& folder, const std::string& filePath);
+
 // Removes the entry with `id` and its media file. A media file outside the
 // folder (a hand-edited index) is left alone; its entry still goes.
 Status deleteRecording(const std::string& folder, const std::string& id);

@@ -99,6 +99,7 @@ function windowHandle(targetLabel) {
     currentMonitor: () => op("current_monitor"),
     isVisible: () => op("is_visible"),
     isMaximized: () => op("is_maximized"),
+    isExposed: () => op("is_exposed"),
     isFullscreen: () => op("is_fullscreen"),
     title: () => op("title"),
     show: () => op("show"),

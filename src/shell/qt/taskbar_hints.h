@@ -6,9 +6,9 @@ class QWidget;
 
 namespace kavio::shell {
 
-// Call before the window is mapped (from its show event): the window manager
-// reads the state when it takes the window, and forgets it when the window is
-// withdrawn, so it is set again on every show.
+// Call on every show, once as the window is about to be mapped and once just
+// after: the manager forgets the state when the window is withdrawn, and Qt
+// rewrites the property while mapping it.
 void keepOutOfTaskbars(const QWidget& window);
 
 }  // namespace kavio::shell

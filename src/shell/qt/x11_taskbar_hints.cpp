@@ -40,12 +40,28 @@ void keepOutOfTaskbars(const QWidget& window) {
     const auto* words = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
     atoms.assign(words, words + xcb_get_property_value_length(current.get()) / 4);
   }
-  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-    const xcb_atom_t wanted = internAtom(connection, name);
+  const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+  const xcb_atom_t skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+  for (const xcb_atom_t wanted : {skipTaskbar, skipPager}) {
     if (wanted != XCB_NONE && std::find(atoms.begin(), atoms.end(), wanted) == atoms.end()) atoms.push_back(wanted);
   }
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
+
+  // Qt rewrites the property as it maps the window, and a manager that has
+  // taken the window only listens to requests: ask it as a pager would.
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = native;
+  request.type = state;
+  request.data.data32[0] = 1;  // _NET_WM_STATE_ADD
+  request.data.data32[1] = skipTaskbar;
+  request.data.data32[2] = skipPager;
+  request.data.data32[3] = 1;  // from an application
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
   xcb_flush(connection);
 }
 

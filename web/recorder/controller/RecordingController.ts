@@ -3,7 +3,13 @@
 // and chapters, and the hand-over to the host. Plain class; React reads it
 // through subscribe/getSnapshot.
 import { openRecordingUpload, type RecordingUpload } from "../../shell/recordingUpload";
-import { hostDeleteRecording, hostListRecordings, type SavedRecording } from "../../shell/recordings";
+import { errorText } from "../../shell/host";
+import {
+  hostDeleteRecording,
+  hostListRecordings,
+  TRASH_UNAVAILABLE,
+  type SavedRecording,
+} from "../../shell/recordings";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
@@ -18,6 +24,7 @@ import { saveRecording } from "./saveRecording";
 import { INITIAL_STATE, type Attempt } from "./attempt";
 import { CANCELLED_REASON, errorForStartFailure, SCREEN_ENDED_REASON, StartAborted } from "./startFailure";
 import type {
+  DeleteOutcome,
   RecordingControllerOperations,
   RecordingControllerState,
   RecordingLayout,
@@ -384,15 +391,19 @@ export class RecordingController implements RecordingControllerOperations {
     }
   }
 
-  async deleteRecording(id: string): Promise<void> {
+  async deleteRecording(id: string): Promise<DeleteOutcome> {
     const folder = this.saveFolder;
-    if (!folder) return;
+    if (!folder) return "failed";
     try {
       await hostDeleteRecording(folder, id);
       this.publish({ recordings: this.snapshot.recordings.filter((recording) => recording.id !== id) });
+      return "trashed";
     } catch (reason) {
+      // No Trash for this file: the library asks before deleting it for good.
+      if (errorText(reason).startsWith(TRASH_UNAVAILABLE)) return "trashUnavailable";
       console.error("Kavio could not delete the recording", reason);
       this.publish({ error: "deleteFailed" });
+      return "failed";
     }
   }
 

@@ -93,6 +93,9 @@ export type RecordingControllerState = {
   cameraPreviewFilter: string | null;
 };
 
+/** A delete moves the file to the Trash; where none can take it, nothing is deleted yet. */
+export type DeleteOutcome = "trashed" | "trashUnavailable" | "failed";
+
 export type RecordingControllerOperations = {
   start(request: RecordingRequest): Promise<void>;
   stop(): void;
@@ -102,7 +105,7 @@ export type RecordingControllerOperations = {
   toggleCamera(): boolean;
   setLiveOverlayVisible(visible: boolean): void;
   setBubbleSize(size: number): void;
-  deleteRecording(id: string): Promise<void>;
+  deleteRecording(id: string): Promise<DeleteOutcome>;
   reloadRecordings(): Promise<void>;
   formatTime(ms: number): string;
   /** The shell's hidden one-pixel video element, which plays the primary stream. */

@@ -2,6 +2,7 @@
 // around one recording controller, with the header, the recording overlays and
 // the wiring to the floating windows, the tray and the hotkeys.
 import { useCallback, useEffect, useMemo, useState } from "react";
+import { useLibraryActions } from "../../library/useLibraryActions";
 import { LibraryPage } from "../../library/LibraryPage";
 import { requestFromPreferences } from "../../recorder/controller/requestFromPreferences";
 import { messageForError } from "../../recorder/controller/types";
@@ -96,8 +97,9 @@ export function MainApp() {
     controller.reloadRecordings().then(show, show);
   };
   const select = (id: string) => setSelection((current) => ({ ...current, selectedId: id }));
+  const libraryActions = useLibraryActions(preferences.saveFolder, controller);
   const deleteRecording = (id: string) => {
-    void controller.deleteRecording(id);
+    void libraryActions.deleteRecording(id);
     setSelection((current) => (current.selectedId === id ? { ...current, selectedId: null } : current));
   };
   const setBubbleSize = (size: number) => {
@@ -194,6 +196,7 @@ export function MainApp() {
                 onDelete={deleteRecording}
                 onNewRecording={goToRecord}
                 onOpenInStudio={openStudio}
+                actions={libraryActions}
               />
             )}
           </div>

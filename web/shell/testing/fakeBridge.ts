@@ -152,6 +152,7 @@ function fakeWindow(
     currentMonitor: op("currentMonitor", (w) => w.monitor),
     isVisible: op("isVisible", (w) => w.visible),
     isMaximized: op("isMaximized", (w) => w.maximized),
+    isExposed: op("isExposed", (w) => w.visible),
     isFullscreen: op("isFullscreen", (w) => w.fullscreen),
     title: op("title", () => label),
     show: op("show", (w) => void (w.visible = true)),

@@ -5,6 +5,8 @@
 import type { RecordingState } from "../../recorder/controller/types";
 import type { RecordingStatus } from "../protocol/types";
 import {
+  BUBBLE_WINDOW_LABEL,
+  CONTROL_PILL_LABEL,
   forgetBubblePosition,
   hideBubbleWindow,
   hideControlPill,
@@ -13,6 +15,7 @@ import {
   showBubbleWindow,
   showControlPill,
   showWebcamFullscreen,
+  waitUntilOnScreen,
 } from "./windowHelpers";
 
 export type ArrangementInputs = { state: RecordingState } & Pick<
@@ -63,6 +66,7 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
       await showBubbleWindow(inputs.bubblePosition, inputs.bubbleSize);
       // The window just shown gets the current state at once.
       context.publishLatestStatus();
+      await waitUntilOnScreen(BUBBLE_WINDOW_LABEL);
       await hideControlPill();
       if (context.isSuperseded()) return;
       await parkMainWindow();
@@ -70,6 +74,7 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
     case "pill":
       await showControlPill();
       context.publishLatestStatus();
+      await waitUntilOnScreen(CONTROL_PILL_LABEL);
       await hideBubbleWindow();
       context.setBubbleWindowOnScreen(false);
       if (context.isSuperseded()) return;

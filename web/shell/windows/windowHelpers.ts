@@ -80,6 +80,26 @@ export async function showControlPill(): Promise<void> {
   await pill.show();
 }
 
+/** How long a window that was just shown gets to reach the screen. */
+const SHOW_SETTLE_MS = 500;
+const SHOW_POLL_MS = 10;
+
+/**
+ * Waits until the window system has put a just-shown window on screen, so the
+ * window it replaces can go without a moment where neither shows. Gives up
+ * quietly after a short while: a window that never shows is no reason to keep
+ * the other one.
+ */
+export async function waitUntilOnScreen(label: string): Promise<void> {
+  const located = await locateWindow(label);
+  if (!located) return;
+  const deadline = Date.now() + SHOW_SETTLE_MS;
+  while (Date.now() < deadline) {
+    if (await located.window.isExposed().catch(() => true)) return;
+    await new Promise((resolve) => setTimeout(resolve, SHOW_POLL_MS));
+  }
+}
+
 export async function hideControlPill(): Promise<void> {
   const located = await locateWindow(CONTROL_PILL_LABEL);
   await located?.window.hide();

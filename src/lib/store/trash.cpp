@@ -35,6 +35,14 @@ fs::path mountPointOf(const fs::path& path) {
   }
 }
 
+std::optional<dev_t> deviceOf(fs::path path) {
+  for (;;) {
+    if (const auto info = statOf(path)) return info->st_dev;
+    if (path == path.parent_path() || path.empty()) return std::nullopt;
+    path = path.parent_path();
+  }
+}
+
 Status makePrivateFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
@@ -135,16 +143,16 @@ Result<TrashedFile> moveToTrash(const fs::path& file, const fs::path& homeTrashF
   const auto fileInfo = statOf(file, false);
   if (!fileInfo) return fail("the file is gone: " + file.string());
 
-  // The home Trash takes files on its own file system; it is made when
-  // missing, so its device is known once its parent exists.
+  // A file on the home Trash's file system goes there and nowhere else; the
+  // device is that of the Trash's nearest existing folder, since it is made
+  // only when first needed.
   fs::path trash;
   std::string recordedPath = file.string();
-  if (!homeTrashFolder.empty()) {
+  if (!homeTrashFolder.empty() && deviceOf(homeTrashFolder) == fileInfo->st_dev) {
     Status made = prepareTrash(homeTrashFolder);
-    const auto trashInfo = made ? statOf(homeTrashFolder) : std::nullopt;
-    if (trashInfo && trashInfo->st_dev == fileInfo->st_dev) trash = homeTrashFolder;
-  }
-  if (trash.empty()) {
+    if (!made) return fail("the Trash " + homeTrashFolder.string() + " cannot be used: " + made.error());
+    trash = homeTrashFolder;
+  } else {
     const fs::path top = mountPointOf(file);
     trash = topTrashFor(top);
     Status made = prepareTrash(trash);

@@ -139,7 +139,7 @@ TEST_F(RecordingChanges, RenameFollowsTheFileNamingRulesAndNeverOverwrites) {
   };
   for (const Case& step : std::vector<Case>{
            {"Final cut", "Final cut (1).webm"},   // the name is taken: the next free one
-           {"Final-cut", "Final cut (1).webm"},   // same file stem: the file keeps its name
+           {" Final  cut", "Final cut (1).webm"},  // the same file stem: the file keeps its name
            {"Ünïcode: 1/2", "-n-code- 1-2.webm"},  // the entry keeps the name as typed
        }) {
     auto renamed = renameRecording(folder(), "a", step.name);

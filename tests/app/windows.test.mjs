@@ -76,7 +76,7 @@ describe("windows around a recording", () => {
     await windowCall(main, "main", "maximize");
     await waitFor(async () => (await windowCall(main, "main", "innerSize")).width > 1500, { what: "the maximised window" });
     await recordFromPage(app, "Screen Only");
-    await waitFor(async () => /Recording\s+00:0[1-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
+    await waitFor(async () => /Recording\s+00:0[3-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
     const parked = await windowCall(main, "main", "outerPosition");
     assert.ok(parked.x < -1000, `parked: ${JSON.stringify(parked)}`);
     await stopAndWaitForLibrary(app);
@@ -154,7 +154,7 @@ describe("windows around a recording", () => {
     assert.equal(await redPixels(await trayIcon()), 0, "no red while idle");
 
     await recordFromPage(app, "Screen Only");
-    await waitFor(async () => /Recording\s+00:0[1-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
+    await waitFor(async () => /Recording\s+00:0[3-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
     await waitFor(async () => (await redPixels(await trayIcon())) > 10, { what: "the red recording badge" });
 
     const icon = await trayIcon();
@@ -201,6 +201,18 @@ describe("windows around a recording", () => {
       return info.width === 75 ? info : null;
     }, { what: "the smallest bubble window" });
     assert.deepEqual([shrunk.x, shrunk.y], [before.x, before.y], "the window keeps its top-left corner");
+    // At the smallest size the buttons, the handle and the timer still never overlap.
+    const overlaps = await bubble.call(`
+      const boxes = [...document.querySelectorAll(".bubble-hub-button, .bubble-resize-handle, .bubble-hub-timer")]
+        .map((element) => ({ name: element.getAttribute("aria-label") || element.className, rect: element.getBoundingClientRect() }));
+      const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      const found = [];
+      for (let i = 0; i < boxes.length; i += 1)
+        for (let k = i + 1; k < boxes.length; k += 1)
+          if (meet(boxes[i].rect, boxes[k].rect)) found.push(boxes[i].name + " / " + boxes[k].name);
+      return { count: boxes.length, found };`);
+    assert.equal(overlaps.count, 5, "three buttons, the handle and the timer");
+    assert.deepEqual(overlaps.found, []);
 
     // Hide and show, watching the map states of both floating windows meanwhile.
     const mapped = async () => ({ bubble: (await display.windowInfo(bubbleId)).mapped, pill: (await display.windowInfo(pillId)).mapped });

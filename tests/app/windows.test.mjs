@@ -119,7 +119,6 @@ describe("windows around a recording", () => {
   test("the floating windows stay out of task bars and pagers; the main window does not", async () => {
     const main = app.page("main");
     await windowCall(main, "control-pill", "show");
-    await main.evaluate(`window.__KAVIO_BRIDGE__.windowByLabel("control-pill").setAlwaysOnTop(false)`);
     await windowCall(main, "bubble-preview", "show");
     for (const [title, skipped] of [["Kavio Recording", true], ["Kavio Bubble", true], ["Kavio", false]]) {
       const id = await windowIdByTitle(display, title);

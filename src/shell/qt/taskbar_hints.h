@@ -6,9 +6,10 @@ class QWidget;
 
 namespace kavio::shell {
 
-// Call on every show, once as the window is about to be mapped and once just
-// after: the manager forgets the state when the window is withdrawn, and Qt
-// rewrites the property while mapping it.
+// Call from the window's show event, before it is mapped: the state is set
+// on the window and asked of the manager again whenever the window is mapped
+// (the manager forgets it when the window is withdrawn, and Qt rewrites the
+// property while mapping).
 void keepOutOfTaskbars(const QWidget& window);
 
 }  // namespace kavio::shell

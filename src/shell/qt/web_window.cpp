@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -112,12 +111,8 @@ WebWindow::~WebWindow() {
 }
 
 void WebWindow::showEvent(QShowEvent* event) {
-  // Before the window is mapped, so the window manager never lists it, and
-  // again once Qt has mapped it.
-  if (config_.skipTaskbar) {
-    keepOutOfTaskbars(*this);
-    QTimer::singleShot(0, this, [this] { keepOutOfTaskbars(*this); });
-  }
+  // Before the window is mapped, so the window manager never lists it.
+  if (config_.skipTaskbar) keepOutOfTaskbars(*this);
   QWebEngineView::showEvent(event);
 }
 

@@ -157,10 +157,8 @@ const std::map<QString, Operation>& operations() {
       {"current_monitor", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return monitorJson(screenOf(w)); }},
       {"is_visible", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isVisible()); }},
       {"is_maximized", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isMaximized()); }},
-      // Shown and actually on screen: the window system has mapped and exposed it.
-      {"is_exposed", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
-         return Json(w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed());
-       }},
+      // Shown and actually on screen: the window system has mapped it.
+      {"is_exposed", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(isOnScreenNow(w)); }},
       {"is_fullscreen", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isFullScreen()); }},
       {"title", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.windowTitle().toStdString()); }},
       {"show", [](WebWindow& w, const CommandArgs&) -> Result<Json> {

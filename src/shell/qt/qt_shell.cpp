@@ -10,9 +10,12 @@
 #include <QWebEngineSettings>
 
 #include "lib/app_config.h"
+#include "lib/user_dirs.h"
+#include "shell/qt/app_folders.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/desktop_appearance.h"
+#include "shell/qt/launch_activation.h"
 #include "shell/qt/opener.h"
 #include "shell/qt/tray_menu.h"
 #include "shell/qt/upload_receiver.h"
@@ -28,22 +31,14 @@ QString readResource(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
-QString appDataFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" +
-         QString::fromUtf8(config::kApplicationId.data(), qsizetype(config::kApplicationId.size()));
-}
-
-QString appCacheFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/" +
-         QString::fromUtf8(config::kApplicationId.data(), qsizetype(config::kApplicationId.size()));
-}
-
 ScopeFolders scopeFolders() {
   auto location = [](QStandardPaths::StandardLocation which) {
-    return std::filesystem::path(QStandardPaths::writableLocation(which).toStdString());
+    return QStandardPaths::writableLocation(which).toStdString();
   };
-  return {location(QStandardPaths::HomeLocation), location(QStandardPaths::MoviesLocation),
-          location(QStandardPaths::DocumentsLocation)};
+  const std::string home = location(QStandardPaths::HomeLocation);
+  // The videos folder is read the way the default save folder is, so the
+  // default always plays.
+  return {home, userVideosFolder(home), location(QStandardPaths::DocumentsLocation)};
 }
 
 QUrl startUrl() {
@@ -150,6 +145,20 @@ Status QtShell::revealFile(const std::string& path) { return revealFileInSystem(
 void QtShell::requestQuit() {
   // After the current invocation has answered the page.
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void QtShell::bringMainWindowForward(const std::string& startupId) {
+  WebWindow* main = windowByLabel(QStringLiteral("main"));
+  if (!main) return;
+  // Parked off-screen for a recording (the only time it bypasses the window
+  // manager): the page knows where it was and brings it back as for the
+  // tray's "Show Kavio".
+  if (main->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
+    events_.emitTo(main->label(), QStringLiteral("mirelo://app-command"), QStringLiteral(R"({"command":"show-app"})"));
+    endLaunchFeedback(*main, startupId);
+    return;
+  }
+  bringForwardForLaunch(*main, startupId);
 }
 
 std::string QtShell::uploadEndpointBase() const { return uploadReceiver_->endpointBase(); }

@@ -191,7 +191,12 @@ export function HomeRecorderPage({
         <HotkeyHint />
       </div>
       {previewOpen && (
-        <PreviewDialog preferences={preferences} onChange={onChange} onClose={() => setPreviewOpen(false)} />
+        <PreviewDialog
+          preferences={preferences}
+          targetThumbnail={targets.find((target) => target.id === selectedNativeSourceId)?.thumbnail ?? null}
+          onChange={onChange}
+          onClose={() => setPreviewOpen(false)}
+        />
       )}
     </div>
   );

@@ -174,7 +174,9 @@ describe("camera and microphone choices", () => {
       { what: "the microphone level" });
       assert.ok(Number(level) >= 0 && Number(level) <= 100);
 
-      await app.stop();
+      // Quit as the tray does, so the web engine writes its storage out.
+      await main().evaluate(`setTimeout(() => window.__KAVIO_BRIDGE__.invoke("quit_app"), 50); true`);
+      await app.exited;
       app = await RunningApp.start(display, { home });
       await waitFor(async () => (await pageText(main())).includes("Start Recording"), { what: "the recorder page again" });
       const shown = await waitFor(() => main().call(`

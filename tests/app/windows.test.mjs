@@ -75,10 +75,9 @@ describe("windows around a recording", () => {
     const main = app.page("main");
     await windowCall(main, "main", "maximize");
     await waitFor(async () => (await windowCall(main, "main", "innerSize")).width > 1500, { what: "the maximised window" });
-    await recordFromPage(app, "Screen Only");
-    await waitFor(async () => /Recording\s+00:0[3-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
-    const parked = await windowCall(main, "main", "outerPosition");
-    assert.ok(parked.x < -1000, `parked: ${JSON.stringify(parked)}`);
+    await recordFromPage(app, "Screen \\+ Webcam");
+    await waitFor(async () => /00:0[3-9]/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "the recording" });
+    await waitFor(async () => (await windowCall(main, "main", "outerPosition")).x < -1000, { what: "the main window parked" });
     await stopAndWaitForLibrary(app);
 
     await waitFor(async () => (await windowCall(main, "main", "isMaximized")) &&
@@ -152,8 +151,8 @@ describe("windows around a recording", () => {
     };
     assert.equal(await redPixels(await trayIcon()), 0, "no red while idle");
 
-    await recordFromPage(app, "Screen Only");
-    await waitFor(async () => /Recording\s+00:0[3-9]/.test(await pageText(app.page("control-pill"))), { timeout: 30_000, what: "the recording" });
+    await recordFromPage(app, "Screen \\+ Webcam");
+    await waitFor(async () => /00:0[3-9]/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "the recording" });
     await waitFor(async () => (await redPixels(await trayIcon())) > 10, { what: "the red recording badge" });
 
     const icon = await trayIcon();

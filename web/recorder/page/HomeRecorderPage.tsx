@@ -9,7 +9,14 @@ import {
 } from "../preferences/preferences";
 import { listCaptureSources } from "../sources/captureSources";
 import { CaptureTargetGrid } from "./CaptureTargetGrid";
-import { cameraOptions, microphoneChoice, microphoneOptions, microphoneValue } from "./deviceOptions";
+import {
+  cameraOptions,
+  currentDeviceId,
+  deviceLabel,
+  microphoneChoice,
+  microphoneOptions,
+  microphoneValue,
+} from "./deviceOptions";
 import { MicrophoneLevelMeter } from "./MicrophoneLevelMeter";
 import { HotkeyHint } from "./HotkeyHint";
 import { ModeCards } from "./ModeCards";
@@ -44,10 +51,21 @@ export function HomeRecorderPage({
   const webcamOnly = mode === "webcam-only";
   const usesCamera = mode === "screen-webcam" || webcamOnly;
   const devices = useInputDevices();
+  // A remembered device the engine now lists under another id is followed by its name.
+  const microphoneId = currentDeviceId(
+    devices.microphones,
+    preferences.microphoneDeviceId,
+    preferences.microphoneDeviceLabel,
+  );
+  const cameraId = currentDeviceId(devices.cameras, preferences.cameraDeviceId, preferences.cameraDeviceLabel);
+  useEffect(() => {
+    if (microphoneId !== preferences.microphoneDeviceId) onChange({ microphoneDeviceId: microphoneId });
+    if (cameraId !== preferences.cameraDeviceId) onChange({ cameraDeviceId: cameraId });
+  }, [microphoneId, cameraId, preferences.microphoneDeviceId, preferences.cameraDeviceId, onChange]);
   // Opening the microphone grants the permission that makes device names readable.
   const microphoneLevel = useMicrophoneLevel(
     preferences.mic && !isBusy,
-    preferences.microphoneDeviceId,
+    microphoneId,
     devices.refresh,
   );
   const displayedFolder = useDisplayedSaveFolder(preferences.saveFolder, (saveFolder) =>
@@ -114,9 +132,9 @@ export function HomeRecorderPage({
             <SelectField
               label="Microphone"
               icon={<Volume2 size={12} />}
-              options={microphoneOptions(devices.microphones, preferences.microphoneDeviceId)}
-              value={microphoneValue(preferences.mic, preferences.microphoneDeviceId)}
-              onChange={(value) => onChange(microphoneChoice(value))}
+              options={microphoneOptions(devices.microphones, microphoneId)}
+              value={microphoneValue(preferences.mic, microphoneId)}
+              onChange={(value) => onChange(microphoneChoice(value, devices.microphones))}
             />
             <MicrophoneLevelMeter level={microphoneLevel} />
           </div>
@@ -124,9 +142,11 @@ export function HomeRecorderPage({
             <SelectField
               label="Camera"
               icon={<Camera size={12} />}
-              options={cameraOptions(devices.cameras, preferences.cameraDeviceId)}
-              value={preferences.cameraDeviceId}
-              onChange={(cameraDeviceId) => onChange({ cameraDeviceId })}
+              options={cameraOptions(devices.cameras, cameraId)}
+              value={cameraId}
+              onChange={(cameraDeviceId) =>
+                onChange({ cameraDeviceId, cameraDeviceLabel: deviceLabel(devices.cameras, cameraDeviceId) })
+              }
             />
           )}
           {!webcamOnly && (

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
   cameraOptions,
+  currentDeviceId,
   microphoneChoice,
   microphoneOptions,
   microphoneValue,
@@ -48,10 +49,19 @@ describe("device choices", () => {
 
   it.each([
     [MICROPHONE_OFF, { mic: false }],
-    ["", { mic: true, microphoneDeviceId: "" }],
-    ["usb", { mic: true, microphoneDeviceId: "usb" }],
+    ["", { mic: true, microphoneDeviceId: "", microphoneDeviceLabel: "" }],
+    ["usb", { mic: true, microphoneDeviceId: "usb", microphoneDeviceLabel: "USB Mic" }],
   ])("choosing %j stores %o, leaving the device alone when turned off", (value, fields) => {
-    expect(microphoneChoice(value)).toEqual(fields);
+    expect(microphoneChoice(value, microphones)).toEqual(fields);
+  });
+
+  it.each([
+    ["listed under its id", "usb", "USB Mic", "usb"],
+    ["listed under a new id after a restart", "old-id", "USB Mic", "usb"],
+    ["not plugged in", "old-id", "Headset", "old-id"],
+    ["the automatic choice", "", "", ""],
+  ])("a remembered device %s is used as %j", (_case, id, label, current) => {
+    expect(currentDeviceId(microphones, id, label)).toBe(current);
   });
 });
 

@@ -45,7 +45,27 @@ export function microphoneValue(mic: boolean, chosenId: string): string {
   return mic ? chosenId : MICROPHONE_OFF;
 }
 
-/** The preference fields a microphone choice sets. */
-export function microphoneChoice(value: string): { mic: boolean; microphoneDeviceId?: string } {
-  return value === MICROPHONE_OFF ? { mic: false } : { mic: true, microphoneDeviceId: value };
+/** The preference fields a microphone choice sets; turning it off keeps the device for next time. */
+export function microphoneChoice(
+  value: string,
+  devices: readonly InputDevice[],
+): { mic: boolean; microphoneDeviceId?: string; microphoneDeviceLabel?: string } {
+  if (value === MICROPHONE_OFF) return { mic: false };
+  return { mic: true, microphoneDeviceId: value, microphoneDeviceLabel: deviceLabel(devices, value) };
+}
+
+/**
+ * The id under which the chosen device is listed now: its stored id, or,
+ * when the web engine has given it another id since, the device of the same
+ * name. Empty stays empty (the automatic choice); a device that is not
+ * plugged in keeps its stored id.
+ */
+export function currentDeviceId(devices: readonly InputDevice[], chosenId: string, chosenLabel: string): string {
+  if (!chosenId || devices.some((device) => device.deviceId === chosenId)) return chosenId;
+  const sameName = chosenLabel ? devices.find((device) => device.label === chosenLabel) : undefined;
+  return sameName?.deviceId ?? chosenId;
+}
+
+export function deviceLabel(devices: readonly InputDevice[], deviceId: string): string {
+  return devices.find((device) => device.deviceId === deviceId)?.label ?? "";
 }

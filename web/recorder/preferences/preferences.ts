@@ -48,8 +48,14 @@ export type RecordingPreferences = {
   countdownSeconds: CountdownLength;
   /** The chosen camera's device id; empty: the first camera that is not an infrared sensor. */
   cameraDeviceId: string;
+  /**
+   * Its name, to find it again: the web engine may give the same camera
+   * another id after a restart.
+   */
+  cameraDeviceLabel: string;
   /** The chosen microphone's device id; empty: the system's default microphone. */
   microphoneDeviceId: string;
+  microphoneDeviceLabel: string;
 };
 
 export const DEFAULT_PREFERENCES: Readonly<RecordingPreferences> = Object.freeze({
@@ -69,7 +75,9 @@ export const DEFAULT_PREFERENCES: Readonly<RecordingPreferences> = Object.freeze
   saveFolder: "",
   countdownSeconds: 3,
   cameraDeviceId: "",
+  cameraDeviceLabel: "",
   microphoneDeviceId: "",
+  microphoneDeviceLabel: "",
 });
 
 export const MIN_BUBBLE_SIZE = 0.12;
@@ -161,6 +169,10 @@ function flag(value: unknown, fallback: boolean): boolean {
   return typeof value === "boolean" ? value : fallback;
 }
 
+function text(value: unknown): string {
+  return typeof value === "string" ? value : "";
+}
+
 /** A fresh, valid record from whatever was stored; unknown keys are dropped. */
 export function preferencesFromStored(stored: unknown): RecordingPreferences {
   if (typeof stored !== "object" || stored === null || Array.isArray(stored)) {
@@ -186,8 +198,10 @@ export function preferencesFromStored(stored: unknown): RecordingPreferences {
     countdownSeconds: COUNTDOWN_LENGTHS.includes(raw.countdownSeconds as CountdownLength)
       ? (raw.countdownSeconds as CountdownLength)
       : defaults.countdownSeconds,
-    cameraDeviceId: typeof raw.cameraDeviceId === "string" ? raw.cameraDeviceId : "",
-    microphoneDeviceId: typeof raw.microphoneDeviceId === "string" ? raw.microphoneDeviceId : "",
+    cameraDeviceId: text(raw.cameraDeviceId),
+    cameraDeviceLabel: text(raw.cameraDeviceLabel),
+    microphoneDeviceId: text(raw.microphoneDeviceId),
+    microphoneDeviceLabel: text(raw.microphoneDeviceLabel),
   };
 }
 

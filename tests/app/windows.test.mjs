@@ -50,7 +50,11 @@ async function recordFromPage(app, mode) {
 
 async function stopAndWaitForLibrary(app) {
   await app.page("main").evaluate(`window.__KAVIO_BRIDGE__.emit("mirelo://recording-action", { action: "finish" })`);
-  await waitFor(async () => /saved locally/.test(await pageText(app.page("main"))), { timeout: 40_000, what: "the library" });
+  try {
+    await waitFor(async () => /saved locally/.test(await pageText(app.page("main"))), { timeout: 40_000, what: "the library" });
+  } catch (error) {
+    throw new Error(`${error.message}; the main window shows: ${(await pageText(app.page("main"))).slice(0, 300)}`);
+  }
 }
 
 describe("windows around a recording", () => {
@@ -76,7 +80,7 @@ describe("windows around a recording", () => {
     await windowCall(main, "main", "maximize");
     await waitFor(async () => (await windowCall(main, "main", "innerSize")).width > 1500, { what: "the maximised window" });
     await recordFromPage(app, "Screen \\+ Webcam");
-    await waitFor(async () => /00:0[3-9]/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "the recording" });
+    await waitFor(async () => /00:0[4-9]/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "the recording" });
     await waitFor(async () => (await windowCall(main, "main", "outerPosition")).x < -1000, { what: "the main window parked" });
     await stopAndWaitForLibrary(app);
 
@@ -152,7 +156,7 @@ describe("windows around a recording", () => {
     assert.equal(await redPixels(await trayIcon()), 0, "no red while idle");
 
     await recordFromPage(app, "Screen \\+ Webcam");
-    await waitFor(async () => /00:0[3-9]/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "the recording" });
+    await waitFor(async () => /00:0[4-9]/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "the recording" });
     await waitFor(async () => (await redPixels(await trayIcon())) > 10, { what: "the red recording badge" });
 
     const icon = await trayIcon();

@@ -40,6 +40,19 @@ describe("control pill", () => {
     });
   });
 
+  // The operations go out together; a show sent before the placing would flash the window elsewhere.
+  it.each([
+    ["pill", showControlPill, "control-pill"],
+    ["bubble", () => showBubbleWindow("bottom-right", 0.28), "bubble-preview"],
+  ] as const)("the %s is sized and placed before it shows", async (_name, show, label) => {
+    await show();
+    const operations = fake.windowCalls.filter((call) => call.label === label).map((call) => call.operation);
+    const shownAt = operations.indexOf("show");
+    expect(shownAt).toBeGreaterThan(operations.lastIndexOf("setSize"));
+    expect(shownAt).toBeGreaterThan(operations.lastIndexOf("setPosition"));
+    expect(shownAt).toBeGreaterThan(operations.lastIndexOf("setAlwaysOnTop"));
+  });
+
   it("stays where the user dragged it while visible", async () => {
     fake.windows["control-pill"].visible = true;
     fake.windows["control-pill"].position = { x: 5, y: 6 };

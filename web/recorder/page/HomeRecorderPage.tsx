@@ -1,5 +1,5 @@
 import { Camera, Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { usePressOutside } from "../../shell/main/usePressOutside";
 import { CAPTURE_TARGET_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
 import {
@@ -95,6 +95,11 @@ export function HomeRecorderPage({
     };
     document.addEventListener("keydown", onKey);
     return () => document.removeEventListener("keydown", onKey);
+  }, [settingsOpen]);
+  // The popover opens upward from the gear; in a short window its top would
+  // sit under the header until the page scrolls it into view.
+  useLayoutEffect(() => {
+    if (settingsOpen) settingsPopover.current?.scrollIntoView?.({ block: "nearest" });
   }, [settingsOpen]);
 
   // The preview only makes sense for a screen with a bubble; leaving that mode closes it for good.

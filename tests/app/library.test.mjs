@@ -1,6 +1,9 @@
 // The library and the recorder page's choices as a user meets them in the
 // real app: delete to the desktop's Trash and undo, rename, chapters, the
-// typeface, and camera and microphone choices that outlive a restart.
+// typeface, camera and microphone choices that outlive a restart, and a large
+// library whose list puts only the rows near the view in the page, scrolls to
+// the oldest recording, and whose listing runs beside the host's other
+// commands instead of holding them up.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -8,9 +11,9 @@ import { existsSync, mkdtempSync, readFileSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { RunningApp, makeHome } from "./support/app.mjs";
+import { makeLibrary } from "./support/library.mjs";
+import { clickButton, pageText } from "./support/recorder.mjs";
 import { VirtualDisplay, waitFor } from "./support/x11.mjs";
-
-const pageText = (page) => page.evaluate("document.body.innerText");
 
 function makeWebm(seconds) {
   const folder = mkdtempSync(join(tmpdir(), "kavio-fixture-"));
@@ -18,16 +21,6 @@ function makeWebm(seconds) {
   execFileSync("ffmpeg", ["-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", String(seconds),
     "-c:v", "libvpx", "-b:v", "300k", "-g", "25", "-f", "webm", file]);
   return readFileSync(file);
-}
-
-async function clickButton(page, pattern) {
-  const found = await page.call(`
-    const pattern = new RegExp(args.pattern, "i");
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(found, `a button matching ${pattern}`);
 }
 
 const CHAPTERS = [{ id: "c1", label: "Intro", time: 1500, timestamp: "00:01" }, { id: "c2", label: "Demo", time: 4000, timestamp: "00:04" }];
@@ -190,5 +183,54 @@ describe("camera and microphone choices", () => {
     } finally {
       await display.stop();
     }
+  });
+});
+
+const COUNT = 10_000;
+
+describe("a library of ten thousand recordings", () => {
+  let display;
+  let app;
+  let folder;
+  before(async () => {
+    display = await VirtualDisplay.start({ windowManager: true });
+    const home = makeHome();
+    folder = `${home.home}/Videos/Mirelo`;
+    makeLibrary(folder, COUNT);
+    app = await RunningApp.start(display, { home });
+  });
+  after(async () => {
+    await app?.stop();
+    await display?.stop();
+  });
+
+  test("the list makes only the rows near the view and scrolls to the oldest", async () => {
+    const main = app.page("main");
+    await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+    await clickButton(main, "^Recordings");
+    await waitFor(async () => (await pageText(main)).includes(`${COUNT} saved locally`), { timeout: 30_000, what: "the library" });
+    const made = await main.evaluate(`({
+      rows: document.querySelectorAll(".recording-row").length,
+      thumbnails: document.querySelectorAll(".recording-row-thumb video").length })`);
+    assert.ok(made.rows > 0 && made.rows < 100, `${made.rows} rows in the page`);
+    assert.equal(made.thumbnails, made.rows);
+
+    await main.evaluate(`(() => { const list = document.querySelector(".library-list-scroll"); list.scrollTop = list.scrollHeight; return true; })()`);
+    await waitFor(async () => (await pageText(main)).includes("Take 0\n"), { what: "the oldest recording's row" });
+    await clickButton(main, "^Preview Take 0$");
+    await waitFor(async () => (await main.evaluate(`document.querySelector(".recording-preview-name")?.textContent`)) === "Take 0",
+      { what: "the oldest recording in the player" });
+    assert.ok((await main.evaluate(`document.querySelectorAll(".recording-row").length`)) < 100);
+  });
+
+  test("other commands answer while the library is being listed", async () => {
+    const order = await app.page("main").call(`
+      const bridge = window.__KAVIO_BRIDGE__;
+      const order = [];
+      const listing = bridge.invoke("list_recordings", { folder: args.folder }).then((list) => order.push("list " + list.length));
+      await bridge.invoke("get_platform").then(() => order.push("platform"));
+      await listing;
+      return order;`, { folder });
+    assert.deepEqual(order, ["platform", `list ${COUNT}`]);
   });
 });

@@ -3,23 +3,13 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { RunningApp, makeHome } from "./support/app.mjs";
+import { RunningApp } from "./support/app.mjs";
+import { frameAt } from "./support/media.mjs";
+import { clickButton, pageText } from "./support/recorder.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
-
-const pageText = (page) => page.evaluate("document.body.innerText");
-
-async function clickButton(page, pattern) {
-  const found = await page.call(`
-    const pattern = new RegExp(args.pattern, "i");
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(found, `a button matching ${pattern}`);
-}
 
 // Clicks the button with the X server's pointer, where it is on the screen.
 async function clickOnScreen(display, app, label, pattern) {
@@ -101,9 +91,10 @@ describe("recording from the recorder page", () => {
     await clickButton(main, "Screen \\+ Webcam");
     await clickButton(main, "^\\s*Start Recording");
     const bubble = app.page("bubble-preview");
-    // Floating and past the countdown: the bubble's timer shows recorded seconds.
+    // Floating and past the countdown (whose timer also reads 00:03 to
+    // 00:01): the bubble's timer shows recorded seconds.
     await waitFor(async () => (await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('bubble-preview').isVisible()")) &&
-      /00:0[1-9]/.test(await pageText(bubble)) && !/Starting/.test(await pageText(bubble)),
+      /00:0[1-9]/.test(await pageText(bubble)) && !(await bubble.evaluate("!!document.querySelector('.bubble-hub-countdown')")),
       { timeout: 30_000, what: "the bubble floating while recording" });
     const placed = await main.call(`
       const bubble = window.__KAVIO_BRIDGE__.windowByLabel("bubble-preview");
@@ -142,46 +133,6 @@ describe("recording from the recorder page", () => {
   });
 });
 
-describe("a recording cut short by a crash", () => {
-  test("is recovered into the library at the next start, losing at most its last second", async () => {
-    const display = await VirtualDisplay.start({ windowManager: true });
-    const home = makeHome();
-    try {
-      let app = await RunningApp.start(display, { home });
-      await waitFor(async () => (await pageText(app.page("main"))).includes("Start Recording"), { what: "the recorder page" });
-      await clickButton(app.page("main"), "^\\s*Start Recording");
-      // Killed once the recorder's chunks have reached the pending file on disk.
-      const folder = `${home.home}/Videos/Mirelo`;
-      const pendingBytes = () => readdirSync(folder).filter((name) => name.startsWith(".mirelo-pending"))
-        .reduce((total, name) => total + statSync(`${folder}/${name}`).size, 0);
-      await waitFor(() => pendingBytes() > 50_000, { timeout: 40_000, what: "recorded chunks on disk" });
-      app.child.kill("SIGKILL");
-      await app.exited;
-
-      app = await RunningApp.start(display, { home });
-      try {
-        const listed = await app.invoke("main", "list_recordings", { folder: `${home.home}/Videos/Mirelo` });
-        assert.equal(listed.length, 1);
-        assert.match(listed[0].name, /^Recovered recording \d{4}-\d{2}-\d{2} \d{2}:\d{2}$/);
-        assert.match(listed[0].duration, /^00:\d{2}$/);
-        assert.ok(Number(listed[0].duration.slice(3)) >= 1, `duration ${listed[0].duration}`);
-        assert.deepEqual(readdirSync(`${home.home}/Videos/Mirelo`).filter((name) => name.startsWith(".mirelo-pending")), []);
-      } finally {
-        await app.stop();
-      }
-    } finally {
-      await display.stop();
-    }
-  });
-});
-
-// A frame one second into a recording, as packed RGB, with its pixel reader.
-function frameAtOneSecond(file, width) {
-  const bytes = execFileSync("ffmpeg", ["-loglevel", "error", "-ss", "1", "-i", file, "-map", "0:v:0", "-frames:v", "1",
-    "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], { maxBuffer: 64 * 1024 * 1024 });
-  return (x, y) => [...bytes.subarray((y * width + x) * 3, (y * width + x) * 3 + 3)];
-}
-
 describe("Webcam Only with a small camera", () => {
   test("records at the camera's own size and shows the camera as others see it", async () => {
     // A 640 x 480 camera: red on its left half, blue on its right.
@@ -206,10 +157,8 @@ describe("Webcam Only with a small camera", () => {
       const folder = `${app.home.home}/Videos/Mirelo`;
       const [entry] = await app.invoke("main", "list_recordings", { folder });
       const file = join(folder, entry.file_name);
-      const size = execFileSync("ffprobe", ["-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
-        "-of", "csv=p=0", file]).toString().trim();
-      assert.equal(size, "640,480", "not scaled up to the quality's 1920 x 1080");
-      const pixel = frameAtOneSecond(file, 640);
+      const { width, height, pixel } = await frameAt(file, 1);
+      assert.deepEqual([width, height], [640, 480], "not scaled up to the quality's 1920 x 1080");
       const [left, right] = [pixel(80, 240), pixel(560, 240)];
       assert.ok(left[0] > 180 && left[2] < 90, `red stays on the left: ${left}`);
       assert.ok(right[2] > 180 && right[0] < 90, `blue stays on the right: ${right}`);

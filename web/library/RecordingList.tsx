@@ -1,7 +1,6 @@
-import { Trash2 } from "lucide-react";
-import { useState } from "react";
-import { recordingDateText, recordingDurationText, recordingShortDateText, recordingSizeText } from "../shell/recordingTexts";
 import type { SavedRecording } from "../shell/recordings";
+import { RecordingRow } from "./RecordingRow";
+import { VirtualList } from "./VirtualList";
 
 type RecordingListProps = {
   recordings: readonly SavedRecording[];
@@ -10,75 +9,24 @@ type RecordingListProps = {
   onDelete: (id: string) => void;
 };
 
-/** One row per saved recording: thumbnail, facts and a delete button. */
+/** The library's scrolling list: one row per saved recording, only those near the view in the page. */
 export function RecordingList({ recordings, activeId, onSelect, onDelete }: RecordingListProps) {
+  const activeIndex = recordings.findIndex((recording) => recording.id === activeId);
   return (
-    <ul className="recording-list">
-      {recordings.map((recording) => (
+    <VirtualList
+      className="library-list-scroll"
+      listClassName="recording-list"
+      items={recordings}
+      itemKey={(recording) => recording.id}
+      focusIndex={activeIndex}
+      renderItem={(recording) => (
         <RecordingRow
-          key={recording.id}
           recording={recording}
           active={recording.id === activeId}
           onSelect={onSelect}
           onDelete={onDelete}
         />
-      ))}
-    </ul>
-  );
-}
-
-type RecordingRowProps = {
-  recording: SavedRecording;
-  active: boolean;
-  onSelect: (id: string) => void;
-  onDelete: (id: string) => void;
-};
-
-function RecordingRow({ recording, active, onSelect, onDelete }: RecordingRowProps) {
-  // The thumbnail reads the file's length with its metadata, so the row
-  // shows the same length as the player.
-  const [mediaSeconds, setMediaSeconds] = useState<number | null>(null);
-  return (
-    <li className={`recording-row${active ? " recording-row--active" : ""}`} data-active={active}>
-      <button
-        type="button"
-        className="recording-row-thumb"
-        aria-label={`Preview ${recording.name}`}
-        onClick={() => onSelect(recording.id)}
-      >
-        {/* Metadata only: a long list must not read whole files to draw its thumbnails. */}
-        <video
-          src={recording.url}
-          muted
-          playsInline
-          preload="metadata"
-          tabIndex={-1}
-          onLoadedMetadata={(event) => setMediaSeconds(event.currentTarget.duration)}
-        />
-      </button>
-      <button
-        type="button"
-        className="recording-row-text"
-        aria-current={active ? "true" : undefined}
-        onClick={() => onSelect(recording.id)}
-      >
-        <span className="recording-row-name">{recording.name}</span>
-        <span className="recording-row-facts">
-          {recordingDurationText(recording.duration, mediaSeconds)} · {recordingSizeText(recording)}
-        </span>
-        <span className="recording-row-date" title={recordingDateText(recording.date)}>
-          {recordingShortDateText(recording.date)}
-        </span>
-      </button>
-      <button
-        type="button"
-        className="recording-row-delete"
-        aria-label={`Delete ${recording.name}`}
-        title="Move to Trash"
-        onClick={() => onDelete(recording.id)}
-      >
-        <Trash2 size={14} aria-hidden="true" />
-      </button>
-    </li>
+      )}
+    />
   );
 }

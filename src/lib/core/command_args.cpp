@@ -1,5 +1,7 @@
 #include "lib/core/command_args.h"
 
+#include <cmath>
+
 namespace kavio {
 namespace {
 
@@ -24,8 +26,10 @@ std::string describe(const Json& value) {
 
 }  // namespace
 
-CommandArgs::CommandArgs(std::string_view command, const Json& arguments)
-    : command_(command), arguments_(arguments.is_object() ? arguments : emptyObject()) {}
+CommandArgs::CommandArgs(std::string_view command, const Json& arguments, std::string_view caller)
+    : command_(command), caller_(caller), arguments_(arguments.is_object() ? arguments : emptyObject()) {}
+
+bool CommandArgs::has(std::string_view key) const { return arguments_.find(key) != arguments_.end(); }
 
 Error CommandArgs::argumentError(std::string_view key, std::string_view problem) const {
   return fail("invalid args `" + std::string(key) + "` for command `" + command_ + "`: " +
@@ -60,6 +64,16 @@ Result<double> CommandArgs::number(std::string_view key) const {
   if (!found) return std::move(found).takeError();
   if (!(*found)->is_number()) return argumentError(key, "expected a number, found " + describe(**found));
   return (*found)->get<double>();
+}
+
+Result<std::int64_t> CommandArgs::integer(std::string_view key, std::int64_t min, std::int64_t max) const {
+  auto value = number(key);
+  if (!value) return std::move(value).takeError();
+  if (*value != std::floor(*value) || *value < double(min) || *value > double(max)) {
+    return argumentError(key, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                                  ", found " + (*find(key))->dump());
+  }
+  return std::int64_t(*value);
 }
 
 Result<Json> CommandArgs::value(std::string_view key) const {

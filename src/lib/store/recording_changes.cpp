@@ -28,7 +28,8 @@ fs::path ledgerPath(const std::string& folder) { return fs::path(folder) / kTras
 
 Result<std::vector<TrashedRecording>> readLedger(const std::string& folder) {
   if (!fs::exists(fs::symlink_status(ledgerPath(folder)))) return std::vector<TrashedRecording>{};
-  auto text = readWholeFile(ledgerPath(folder));
+  // The ledger holds one small item per trashed recording, far fewer than the index.
+  auto text = readRegularFile(ledgerPath(folder), kIndexSizeLimit, "the Trash list");
   if (!text) return std::move(text).takeError();
   const nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
   if (!parsed.is_array()) return fail("the Trash list " + ledgerPath(folder).string() + " is unreadable");
@@ -75,73 +76,86 @@ Status requireInsideFolder(const std::string& folder, const std::string& filePat
 
 }  // namespace
 
+// Each change runs inside the index's locked read-modify-write, so a
+// recording saved or deleted meanwhile is never lost, and the Trash ledger
+// (changed only here) is kept in step with the index under the same lock.
 Status trashRecording(const std::string& folder, const std::string& id) {
-  auto entries = readIndex(folder);
-  if (!entries) return fail(entries.error());
-  auto found = std::find_if(entries->begin(), entries->end(), entryWithId(id));
-  if (found == entries->end()) return done();
-  const RecordingEntry entry = *found;
-  entries->erase(found);
-  if (!fs::exists(fs::symlink_status(entry.file_path))) return writeIndex(folder, *entries);
+  // An id that is not listed changes nothing, not even a lock file.
+  auto listed = readIndex(folder);
+  if (!listed) return std::move(listed).takeError();
+  if (std::none_of(listed->begin(), listed->end(), entryWithId(id))) return done();
 
-  Status inside = requireInsideFolder(folder, entry.file_path);
-  if (!inside) return inside;
-  auto trashed = moveToTrash(entry.file_path);
-  if (!trashed) return fail(std::string(kTrashUnavailable) + ": " + trashed.error());
+  return updateIndex(folder, [&](std::vector<RecordingEntry>& entries) -> Result<bool> {
+    auto found = std::find_if(entries.begin(), entries.end(), entryWithId(id));
+    if (found == entries.end()) return false;
+    const RecordingEntry entry = *found;
+    entries.erase(found);
+    if (!fs::exists(fs::symlink_status(entry.file_path))) return true;
 
-  auto ledger = readLedger(folder);
-  std::vector<TrashedRecording> recordings = ledger ? std::move(*ledger) : std::vector<TrashedRecording>{};
-  recordings.push_back({entry, *trashed});
-  // Without the ledger the file still sits in the Trash, where the file
-  // manager can restore it; only the library's undo is lost.
-  static_cast<void>(writeLedger(folder, std::move(recordings)));
-  return writeIndex(folder, *entries);
+    Status inside = requireInsideFolder(folder, entry.file_path);
+    if (!inside) return std::move(inside).takeError();
+    auto trashed = moveToTrash(entry.file_path);
+    if (!trashed) return fail(std::string(kTrashUnavailable) + ": " + trashed.error());
+
+    auto ledger = readLedger(folder);
+    std::vector<TrashedRecording> recordings = ledger ? std::move(*ledger) : std::vector<TrashedRecording>{};
+    recordings.push_back({entry, *trashed});
+    // Without the ledger the file still sits in the Trash, where the file
+    // manager can restore it; only the library's undo is lost.
+    static_cast<void>(writeLedger(folder, std::move(recordings)));
+    return true;
+  });
 }
 
 Status restoreRecording(const std::string& folder, const std::string& id) {
-  auto ledger = readLedger(folder);
-  if (!ledger) return fail(ledger.error());
-  auto found = std::find_if(ledger->begin(), ledger->end(), trashedWithId(id));
-  if (found == ledger->end()) return fail("that recording is not in the Trash any more");
-  const TrashedRecording recording = *found;
-  ledger->erase(found);
+  std::vector<TrashedRecording> remaining;
+  Status restored = updateIndex(folder, [&](std::vector<RecordingEntry>& entries) -> Result<bool> {
+    auto ledger = readLedger(folder);
+    if (!ledger) return std::move(ledger).takeError();
+    auto found = std::find_if(ledger->begin(), ledger->end(), trashedWithId(id));
+    if (found == ledger->end()) return fail("that recording is not in the Trash any more");
+    const TrashedRecording recording = *found;
+    ledger->erase(found);
+    remaining = std::move(*ledger);
 
-  auto entries = readIndex(folder);
-  if (!entries) return fail(entries.error());
-  Status restored = restoreFromTrash(recording.trashed, recording.entry.file_path);
+    Status back = restoreFromTrash(recording.trashed, recording.entry.file_path);
+    if (!back) return std::move(back).takeError();
+    std::erase_if(entries, entryWithId(id));
+    entries.push_back(recording.entry);
+    return true;
+  });
   if (!restored) return restored;
-  std::erase_if(*entries, entryWithId(id));
-  entries->push_back(recording.entry);
-  Status written = writeIndex(folder, *entries);
-  if (!written) return written;
-  return writeLedger(folder, std::move(*ledger));
+  return writeLedger(folder, std::move(remaining));
 }
 
 Result<RecordingEntry> renameRecording(const std::string& folder, const std::string& id, const std::string& name) {
-  auto entries = readIndex(folder);
-  if (!entries) return std::move(entries).takeError();
-  auto found = std::find_if(entries->begin(), entries->end(), entryWithId(id));
-  if (found == entries->end()) return fail("no recording with that id in " + folder);
+  RecordingEntry renamed;
+  std::string oldPath;
+  bool fileMoved = false;
+  Status written = updateIndex(folder, [&](std::vector<RecordingEntry>& entries) -> Result<bool> {
+    auto found = std::find_if(entries.begin(), entries.end(), entryWithId(id));
+    if (found == entries.end()) return fail("no recording with that id in " + folder);
 
-  const std::string stem = sanitizeFileStem(name);
-  const std::string oldPath = found->file_path;
-  const bool fileNameChanges = stem != sanitizeFileStem(found->name) && fs::exists(fs::symlink_status(oldPath));
-  if (fileNameChanges) {
-    Status inside = requireInsideFolder(folder, oldPath);
-    if (!inside) return std::move(inside).takeError();
-    const UniquePath target = uniqueRecordingPath(folder, stem);
-    Status moved = renameWithoutReplacing(oldPath, target.path);
-    if (!moved) return std::move(moved).takeError();
-    found->file_name = target.file_name;
-    found->file_path = target.path.string();
-  }
-  found->name = name;
-  const RecordingEntry renamed = *found;
-  Status written = writeIndex(folder, *entries);
+    const std::string stem = sanitizeFileStem(name);
+    oldPath = found->file_path;
+    if (stem != sanitizeFileStem(found->name) && fs::exists(fs::symlink_status(oldPath))) {
+      Status inside = requireInsideFolder(folder, oldPath);
+      if (!inside) return std::move(inside).takeError();
+      const UniquePath target = uniqueRecordingPath(folder, stem);
+      Status moved = renameWithoutReplacing(oldPath, target.path);
+      if (!moved) return std::move(moved).takeError();
+      fileMoved = true;
+      found->file_name = target.file_name;
+      found->file_path = target.path.string();
+    }
+    found->name = name;
+    renamed = *found;
+    return true;
+  });
   if (!written) {
     // The index still names the old file: put it back, or the next listing
     // would drop the recording.
-    if (fileNameChanges) static_cast<void>(renameWithoutReplacing(renamed.file_path, oldPath));
+    if (fileMoved) static_cast<void>(renameWithoutReplacing(renamed.file_path, oldPath));
     return std::move(written).takeError();
   }
   return renamed;

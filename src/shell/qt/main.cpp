@@ -3,10 +3,18 @@
 #include <QApplication>
 #include <QWebEngineUrlScheme>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include "audio/pulse/pulse_audio_capture.h"
+#include "capture/x11/x11_facility.h"
 #include "lib/app_config.h"
+#include "recording/native_recorder.h"
 #include "shell/qt/app_folders.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/capture_bridge.h"
@@ -27,10 +35,20 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
   QApplication::setDesktopFileName(QString::fromUtf8(kavio::config::kApplicationId.data()));
   // The floating windows exist hidden from the start; the app ends only through quit_app.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The host logs nothing; FFmpeg's libraries would write notes to stderr.
+  av_log_set_level(AV_LOG_QUIET);
 
   auto shell = std::make_unique<kavio::shell::QtShell>();
   auto capture = std::make_unique<kavio::shell::CaptureBridge>(*shell);
-  auto started = shell->start(*capture);
+  kavio::shell::QtShell& shellRef = *shell;
+  auto recording = std::make_unique<kavio::recording::NativeRecorder>(kavio::recording::NativeRecorderServices{
+      shell->pendingUploads(),
+      {[] { return kavio::capture::makeX11CaptureFacility(); }, &kavio::audio::makePulseAudioCapture},
+      [&shellRef](std::function<void()> task) { shellRef.dispatch(std::move(task)); },
+      [&shellRef](const kavio::Json& payload) { shellRef.emitEvent(kavio::recording::kNativeRecordingEvent, payload); }});
+  // A recording outlives neither the page that drives it nor its reload.
+  shell->pageLossHooks().add([&recording](const std::string& label) { recording->pageGone(label); });
+  auto started = shell->start(*capture, *recording);
   if (!started) {
     std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
     return 101;
@@ -43,7 +61,8 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
                  listening.error().c_str());
   }
   const int exitCode = QApplication::exec();
-  // The capture worker ends before the shell it delivers to.
+  // The workers end before the shell they deliver to.
+  recording.reset();
   capture.reset();
   shell.reset();
   return exitCode;
@@ -58,6 +77,9 @@ int main(int argc, char** argv) {
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   }
+  // A write past the user's file size limit must fail like a full disk (the
+  // store then keeps what it has) rather than end the app mid-recording.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Decided before the application object exists, so a start that only hands
   // its launch over never opens the display or the web engine.
   const auto address = kavio::shell::instanceAddressFor(kavio::shell::appDataFolder().toStdString());

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 
+#include "lib/core/background_worker.h"
 #include "lib/core/command_registry.h"
+#include "lib/core/page_loss.h"
 #include "lib/host_commands.h"
 #include "lib/host_services.h"
 #include "lib/store/pending_uploads.h"
@@ -31,8 +33,13 @@ class QtShell final : public QObject, public Shell, public HostServices {
   ~QtShell() override;
 
   // Creates the profile and the windows and starts loading the front end.
-  // `capture` must outlive the shell.
-  Status start(CaptureCommands& capture);
+  // `capture` and `recording` must outlive the shell.
+  Status start(CaptureCommands& capture, RecordingCommands& recording);
+
+  // The recordings in progress in the save folders, for the host's own recorder too.
+  store::PendingUploads& pendingUploads() { return uploads_; }
+  // Told with the window's label whenever a page starts loading anew (a
+  // reload, or a renderer that crashed and came back).
 
   // Shell
   void dispatch(std::function<void()> task) override;
@@ -51,9 +58,14 @@ class QtShell final : public QObject, public Shell, public HostServices {
   void requestQuit() override;
   std::string uploadEndpointBase() const override;
   std::string uploadSecret() const override;
+  void runInBackground(std::function<Result<Json>()> work, Reply reply) override;
+
+  // Register here to end work kept for a page whose renderer died (the
+  // uploads already are); hooks run before the page is loaded again.
+  PageLossHooks& pageLossHooks() { return pageLossHooks_; }
 
  private:
-  Result<Json> route(const QString& caller, const QString& command, const Json& args);
+  void route(const QString& caller, const QString& command, const Json& args, Reply reply);
   Result<Json> runShellOperation(const QString& caller, const QString& plugin, const QString& operation,
                                  const CommandArgs& args);
   WebWindow* windowByLabel(const QString& label) const;
@@ -68,6 +80,9 @@ class QtShell final : public QObject, public Shell, public HostServices {
   TrayMenu* tray_ = nullptr;
   std::unique_ptr<GlobalHotkeys> hotkeys_;
   std::map<std::string, QString> hotkeyOwners_;  // accelerator -> label of the registering window
+  PageLossHooks pageLossHooks_;
+  // Last member: destroyed first, so no background task outlives what it uses.
+  BackgroundWorker worker_;
 };
 
 }  // namespace kavio::shell

@@ -1,32 +1,31 @@
 // One media recorder and its upload: every delivered chunk goes to the host as
 // it arrives, so a recording of any length holds only the chunk in flight.
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
-import type { RecordingUpload } from "../../shell/recordingUpload";
+import type { RecordingDetails, RecordingUpload } from "../../shell/recordingUpload";
 import { chooseContainer } from "./recordingFile";
+import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
+import { saveRecording, type SaveOutcome } from "./saveRecording";
+import type { Chapter } from "./types";
 
 export const RECORDER_TIME_SLICE_MS = 1_000;
 
-export type RecorderSessionEvents = {
-  /** The recorder delivered its last data and stopped. */
-  onStop(): void;
-  onError(reason: unknown): void;
-  /** Sending a chunk to the host failed; the recording can no longer be saved. */
-  onUploadFailure(reason: unknown): void;
-};
-
-export class RecorderSession {
+export class RecorderSession implements RecordingSession {
   readonly recorder: MediaRecorder;
   readonly fileType: string;
+  readonly startDelayMs = 0;
   bytesRecorded = 0;
   private upload: RecordingUpload | null;
+  private readonly details: RecordingDetails;
 
   constructor(
     Recorder: typeof MediaRecorder,
     stream: MediaStream,
     quality: Quality,
     upload: RecordingUpload,
-    events: RecorderSessionEvents,
+    events: SessionEvents,
+    details: RecordingDetails,
   ) {
+    this.details = details;
     const chosenType = chooseContainer((type) => Recorder.isTypeSupported(type));
     const options: MediaRecorderOptions = {
       mimeType: chosenType,
@@ -52,19 +51,60 @@ export class RecorderSession {
     recorder.addEventListener("error", (event) => events.onError(event));
   }
 
+  get state(): SessionState {
+    return this.recorder.state;
+  }
+
   start(): void {
     this.recorder.start(RECORDER_TIME_SLICE_MS);
   }
 
-  /** Hands the upload to whoever finishes it; later chunks are no longer sent. */
-  takeUpload(): RecordingUpload | null {
+  pause(): void {
+    this.recorder.pause();
+  }
+
+  resume(): void {
+    this.recorder.resume();
+  }
+
+  stop(): void {
+    try {
+      this.recorder.requestData();
+    } catch {
+      // The final stop delivers the pending data as well.
+    }
+    this.recorder.stop();
+  }
+
+  save(details: SaveDetails): Promise<SaveOutcome> {
+    return saveRecording({
+      ...details,
+      upload: this.takeUpload(),
+      bytesRecorded: this.bytesRecorded,
+      fileType: this.fileType,
+    });
+  }
+
+  /** Keeps the host's copy current, for a recording a crash would end. */
+  updateChapters(chapters: Chapter[]): void {
+    this.upload?.updateDetails({ ...this.details, chapters });
+  }
+
+  /** Ends an upload that holds nothing worth saving; the host keeps anything it holds. */
+  abandon(): void {
+    void this.takeUpload()?.abort();
+    if (this.recorder.state === "inactive") return;
+    try {
+      this.recorder.stop();
+    } catch {
+      // Already stopping; its sources end with the teardown anyway.
+    }
+  }
+
+  /** Later chunks are no longer sent. */
+  private takeUpload(): RecordingUpload | null {
     const upload = this.upload;
     this.upload = null;
     return upload;
-  }
-
-  /** Drops what the host holds of an unfinished recording. */
-  abandon(): void {
-    void this.takeUpload()?.abort();
   }
 }

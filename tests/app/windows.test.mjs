@@ -99,8 +99,12 @@ describe("windows around a recording", () => {
     await recordFromPage(app, "Screen \\+ Webcam");
     await waitFor(async () => (await windowCall(main, "bubble-preview", "isVisible")) &&
       (await windowCall(main, "main", "outerPosition")).x < -1000, { timeout: 30_000, what: "the bubble with main parked" });
-    await waitFor(async () => /00:0[1-9]/.test(await pageText(app.page("bubble-preview"))) &&
-      !/Starting/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "recording past the countdown" });
+    // The bubble's timer also reads 00:0N while counting down; the recorder's
+    // own status says when recorded time runs.
+    await main.evaluate(`window.__recordedAt = null; window.__KAVIO_BRIDGE__.listen("mirelo://recording-status",
+      (s) => { if (s.mode === "recording" && s.elapsed !== "00:00") window.__recordedAt = s.elapsed; }); true`);
+    await waitFor(async () => (await main.evaluate("window.__recordedAt")) !== null,
+      { timeout: 30_000, what: "recording past the countdown" });
 
     await main.evaluate(`window.__KAVIO_BRIDGE__.emit("mirelo://recording-action", { action: "switch-view" })`);
     const mainId = await windowIdByTitle(display, "Kavio");

@@ -5,6 +5,8 @@
 #include "lib/platform_word.h"
 #include "lib/store/index_file.h"
 #include "lib/store/pending_uploads.h"
+#include "lib/store/file_names.h"
+#include "lib/store/recording_changes.h"
 #include "lib/store/recordings_store.h"
 #include "lib/store/recovery.h"
 #include "lib/store/save_folder.h"
@@ -153,12 +155,43 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     return store::toJson(*saved);
   });
 
+  // Deleting moves to the desktop's Trash, which the library can undo and the
+  // file manager restore; deleting for good is for when no Trash can take it.
   registry.add("delete_recording", [](const CommandArgs& args) -> Result<Json> {
     auto folder = args.string("folder");
     if (!folder) return std::move(folder).takeError();
     auto id = args.string("id");
     if (!id) return std::move(id).takeError();
+    return nullOr(store::trashRecording(*folder, *id));
+  });
+
+  registry.add("delete_recording_for_good", [](const CommandArgs& args) -> Result<Json> {
+    auto folder = args.string("folder");
+    if (!folder) return std::move(folder).takeError();
+    auto id = args.string("id");
+    if (!id) return std::move(id).takeError();
     return nullOr(store::deleteRecording(*folder, *id));
+  });
+
+  registry.add("restore_recording", [](const CommandArgs& args) -> Result<Json> {
+    auto folder = args.string("folder");
+    if (!folder) return std::move(folder).takeError();
+    auto id = args.string("id");
+    if (!id) return std::move(id).takeError();
+    return nullOr(store::restoreRecording(*folder, *id));
+  });
+
+  registry.add("rename_recording", [](const CommandArgs& args) -> Result<Json> {
+    auto folder = args.string("folder");
+    if (!folder) return std::move(folder).takeError();
+    auto id = args.string("id");
+    if (!id) return std::move(id).takeError();
+    auto name = args.string("name");
+    if (!name) return std::move(name).takeError();
+    if (store::sanitizeFileStem(*name).empty()) return args.argumentError("name", "expected a name with a letter or digit");
+    auto renamed = store::renameRecording(*folder, *id, *name);
+    if (!renamed) return std::move(renamed).takeError();
+    return store::toJson(*renamed);
   });
 
   registry.add("reveal_recording", [deps](const CommandArgs& args) -> Result<Json> {

@@ -2,7 +2,12 @@
 // the floating pill, the global hotkeys and the library, on a real X server.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { RunningApp } from "./support/app.mjs";
+import { frameAt } from "./support/media.mjs";
 import { clickButton, pageText } from "./support/recorder.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
@@ -125,6 +130,43 @@ describe("recording from the recorder page", () => {
     await sleep(4000);
     const afterCancel = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
     assert.equal(afterCancel.length, before.length);
+  });
+});
+
+describe("Webcam Only with a small camera", () => {
+  test("records at the camera's own size and shows the camera as others see it", async () => {
+    // A 640 x 480 camera: red on its left half, blue on its right.
+    const cameraFolder = mkdtempSync(join(tmpdir(), "kavio-camera-"));
+    const cameraFile = join(cameraFolder, "camera.y4m");
+    execFileSync("ffmpeg", ["-loglevel", "error", "-f", "lavfi", "-i",
+      "color=c=red:s=640x480,drawbox=x=320:y=0:w=320:h=480:color=blue:t=fill", "-frames:v", "5", "-pix_fmt", "yuv420p", cameraFile]);
+    const display = await VirtualDisplay.start({ windowManager: true });
+    let app;
+    try {
+      app = await RunningApp.start(display, { env: { QTWEBENGINE_CHROMIUM_FLAGS:
+        `--use-fake-device-for-media-stream --use-file-for-fake-video-capture=${cameraFile} --use-fake-ui-for-media-stream ` +
+        "--disable-gpu --disable-background-networking" } });
+      const main = app.page("main");
+      await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
+      await clickButton(main, "Webcam Only");
+      await clickButton(main, "^\\s*Start Recording");
+      await waitFor(async () => /00:0[3-9]/.test(await pageText(main)), { timeout: 30_000, what: "the webcam recording" });
+      await main.evaluate(`window.__KAVIO_BRIDGE__.emit("mirelo://recording-action", { action: "finish" })`);
+      await waitFor(async () => /saved locally/.test(await pageText(main)), { timeout: 40_000, what: "the library" });
+
+      const folder = `${app.home.home}/Videos/Mirelo`;
+      const [entry] = await app.invoke("main", "list_recordings", { folder });
+      const file = join(folder, entry.file_name);
+      const { width, height, pixel } = await frameAt(file, 1);
+      assert.deepEqual([width, height], [640, 480], "not scaled up to the quality's 1920 x 1080");
+      const [left, right] = [pixel(80, 240), pixel(560, 240)];
+      assert.ok(left[0] > 180 && left[2] < 90, `red stays on the left: ${left}`);
+      assert.ok(right[2] > 180 && right[0] < 90, `blue stays on the right: ${right}`);
+    } finally {
+      await app?.stop();
+      await display.stop();
+      rmSync(cameraFolder, { recursive: true, force: true });
+    }
   });
 });
 

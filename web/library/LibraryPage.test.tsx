@@ -150,7 +150,7 @@ describe("texts", () => {
 
   it.each([
     ["windows", "Reveal in Explorer"],
-    ["linux", "Reveal in Finder"],
+    ["linux", "Show in Folder"],
     ["macos", "Reveal in Finder"],
   ])("on %s the reveal button reads %s and reveals the file", async (platform, label) => {
     vi.resetModules();
@@ -188,5 +188,23 @@ describe("leaving the library", () => {
     expect(screen.getAllByRole("button")).toHaveLength(1);
     await userEvent.click(screen.getByRole("button", { name: "Start Recording" }));
     expect(onNewRecording).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("chapters under the player", () => {
+  it("lists each chapter with its time; choosing one seeks the player there and plays", async () => {
+    const play = vi.spyOn(HTMLMediaElement.prototype, "play").mockResolvedValue(undefined);
+    renderLibrary({ recordings: [makeRecording({ id: "a", chapters: makeChapters(3) })], selectedId: "a" });
+    const list = screen.getByRole("list", { name: "Chapters" });
+    expect(within(list).getAllByRole("button").map((button) => button.textContent)).toEqual([
+      "00:00Chapter 1",
+      "00:01Chapter 2",
+      "00:02Chapter 3",
+    ]);
+    await userEvent.click(within(list).getByRole("button", { name: /Chapter 3/ }));
+    const player = document.querySelector<HTMLVideoElement>(".recording-preview-player video")!;
+    expect(player.currentTime).toBe(2);
+    expect(play).toHaveBeenCalled();
+    play.mockRestore();
   });
 });

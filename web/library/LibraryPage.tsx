@@ -1,8 +1,11 @@
 import type { SavedRecording } from "../shell/recordings";
+import { ConfirmDeleteDialog } from "./ConfirmDeleteDialog";
 import { LibraryEmptyState } from "./LibraryEmptyState";
 import { savedLocallyText, savedOnComputerText, shownRecording } from "./libraryModel";
 import { RecordingList } from "./RecordingList";
 import { RecordingPreviewCard } from "./RecordingPreviewCard";
+import { TrashNotice } from "./TrashNotice";
+import type { LibraryActions } from "./useLibraryActions";
 import "./library.css";
 
 export type LibraryPageProps = {
@@ -12,6 +15,8 @@ export type LibraryPageProps = {
   onDelete: (id: string) => void;
   onNewRecording: () => void;
   onOpenInStudio: (id: string) => void;
+  /** Undo, delete for good and rename; without them the page only lists and deletes. */
+  actions?: Pick<LibraryActions, "trashed" | "problem" | "undo" | "confirming" | "deleteForGood" | "cancelDeleteForGood" | "rename">;
 };
 
 /**
@@ -25,12 +30,33 @@ export function LibraryPage({
   onDelete,
   onNewRecording,
   onOpenInStudio,
+  actions,
 }: LibraryPageProps) {
   const shown = shownRecording(recordings, selectedId);
-  if (!shown) return <LibraryEmptyState onNewRecording={onNewRecording} />;
+  const overlays = actions && (
+    <>
+      <TrashNotice trashed={actions.trashed} problem={actions.problem} onUndo={() => void actions.undo()} />
+      {actions.confirming && (
+        <ConfirmDeleteDialog
+          recording={actions.confirming}
+          onConfirm={() => void actions.deleteForGood()}
+          onCancel={actions.cancelDeleteForGood}
+        />
+      )}
+    </>
+  );
+  if (!shown) {
+    return (
+      <>
+        <LibraryEmptyState onNewRecording={onNewRecording} />
+        {overlays}
+      </>
+    );
+  }
 
   return (
     <div className="library-page">
+      {overlays}
       <p className="library-summary">{savedOnComputerText(recordings.length)}</p>
       <div className="library-grid">
         <section className="library-list-card" aria-labelledby="library-list-title">
@@ -48,6 +74,7 @@ export function LibraryPage({
             onNewRecording={onNewRecording}
             onDelete={onDelete}
             onOpenInStudio={onOpenInStudio}
+            onRename={actions ? (name) => void actions.rename(shown.id, name) : undefined}
           />
         </div>
       </div>

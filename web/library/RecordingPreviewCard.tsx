@@ -1,15 +1,19 @@
 import { Clapperboard, FolderOpen, Plus, Trash2 } from "lucide-react";
 import { revealLabel } from "../shell/platform";
-import { recordingDateText, recordingSizeText } from "../shell/recordingTexts";
+import { useRef, useState } from "react";
+import { recordingDateText, recordingDurationText, recordingSizeText } from "../shell/recordingTexts";
 import { hostRevealRecording, type SavedRecording } from "../shell/recordings";
 import { usePlatform } from "../shell/usePlatform";
+import { ChapterStrip } from "./ChapterStrip";
 import { chapterCountText } from "./libraryModel";
+import { RecordingNameEditor } from "./RecordingNameEditor";
 
 type RecordingPreviewCardProps = {
   recording: SavedRecording;
   onNewRecording: () => void;
   onDelete: (id: string) => void;
   onOpenInStudio: (id: string) => void;
+  onRename?: (name: string) => void;
 };
 
 /** The player of the shown recording, its facts and what can be done with it. */
@@ -18,9 +22,19 @@ export function RecordingPreviewCard({
   onNewRecording,
   onDelete,
   onOpenInStudio,
+  onRename,
 }: RecordingPreviewCardProps) {
   const platform = usePlatform();
   const chapters = chapterCountText(recording.chapters.length);
+  const player = useRef<HTMLVideoElement>(null);
+  // The file's own length, read with its metadata; kept per recording shown.
+  const [media, setMedia] = useState<{ id: string; seconds: number } | null>(null);
+  const mediaSeconds = media?.id === recording.id ? media.seconds : null;
+  const seek = (seconds: number) => {
+    if (!player.current) return;
+    player.current.currentTime = seconds;
+    void player.current.play().catch(() => undefined);
+  };
 
   // A file moved away cannot be revealed; the user sees nothing happen, the console says why.
   const reveal = () => {
@@ -33,15 +47,25 @@ export function RecordingPreviewCard({
     <section className="recording-preview-card" aria-label={`Preview of ${recording.name}`}>
       <div className="recording-preview-player">
         {/* Keyed by id: a fresh element per recording never carries the previous position over. */}
-        <video key={recording.id} src={recording.url} controls playsInline preload="metadata" />
+        <video
+          key={recording.id}
+          ref={player}
+          src={recording.url}
+          controls
+          playsInline
+          preload="metadata"
+          onLoadedMetadata={(event) => setMedia({ id: recording.id, seconds: event.currentTarget.duration })}
+        />
       </div>
       <div className="recording-preview-info">
         <span className="recording-preview-label">Preview</span>
-        <h2 className="recording-preview-name">{recording.name}</h2>
+        <RecordingNameEditor key={recording.id} name={recording.name} onRename={onRename} />
         <p className="recording-preview-facts">
-          {recording.duration} · {recordingSizeText(recording)} · {recordingDateText(recording.date)}
+          {recordingDurationText(recording.duration, mediaSeconds)} · {recordingSizeText(recording)} ·{" "}
+          {recordingDateText(recording.date)}
         </p>
         {chapters && <p className="recording-preview-chapters">{chapters}</p>}
+        <ChapterStrip chapters={recording.chapters} durationSeconds={mediaSeconds} onSeek={seek} />
       </div>
       <div className="recording-preview-actions">
         <button type="button" className="library-button" onClick={reveal}>

@@ -27,11 +27,16 @@ export interface ShellWindow {
   currentMonitor(): Promise<MonitorInfo | null>;
   isVisible(): Promise<boolean>;
   isMaximized(): Promise<boolean>;
+  /** Shown and actually on screen (the window system has put it there). */
+  isExposed(): Promise<boolean>;
   isFullscreen(): Promise<boolean>;
   title(): Promise<string>;
   show(): Promise<void>;
   hide(): Promise<void>;
   toggleMaximize(): Promise<void>;
+  maximize(): Promise<void>;
+  /** Leaves a maximised window at its normal size; does nothing otherwise. */
+  unmaximize(): Promise<void>;
   setSize(size: WindowSize): Promise<void>;
   setPosition(position: PhysicalPosition): Promise<void>;
   setAlwaysOnTop(onTop: boolean): Promise<void>;
@@ -46,9 +51,20 @@ export type TrayMenuItem =
   | { kind: "item"; id: string; text: string; enabled: boolean }
   | { kind: "separator" };
 
+/** The icon shows whether a recording runs. */
+export type TrayLook = "idle" | "recording" | "paused";
+
+export type TrayOptions = {
+  tooltip: string;
+  menu: TrayMenuItem[];
+  look: TrayLook;
+  /** A left click opens the menu too (a right click always does). */
+  menuOnLeftClick: boolean;
+};
+
 export interface ShellTray {
-  /** Creates the tray icon on first use; later calls replace menu and tooltip. */
-  set(options: { tooltip: string; menu: TrayMenuItem[] }): Promise<void>;
+  /** Creates the tray icon on first use; later calls replace menu, tooltip and look. */
+  set(options: TrayOptions): Promise<void>;
   /** Menu clicks arrive with the item's id. */
   onMenuItem(handler: (id: string) => void): () => void;
   remove(): Promise<void>;
@@ -79,6 +95,8 @@ export interface ShellBridge {
   emitTo(label: string, event: string, payload?: unknown): Promise<void>;
   /** The URL under which the host serves a local file (only inside the allowed folders). */
   fileUrl(path: string): string;
+  /** The desktop's light/dark preference: "dark", "light" or "no-preference". */
+  colorScheme(): Promise<string>;
   currentWindow(): ShellWindow;
   windowByLabel(label: string): ShellWindow;
   tray: ShellTray;

@@ -94,7 +94,7 @@ describe("platform texts", () => {
   it.each<[Platform | null, string, string]>([
     ["windows", "Reveal in Explorer", "Ctrl"],
     ["macos", "Reveal in Finder", "⌘"],
-    ["linux", "Reveal in Finder", "Ctrl"],
+    ["linux", "Show in Folder", "Ctrl"],
     [null, "Reveal in Finder", "⌘"],
   ])("%s: reveal label %s, hotkey modifier %s", (platform, label, mod) => {
     expect(revealLabel(platform)).toBe(label);

@@ -27,7 +27,8 @@ const PLATFORM_TRAITS: Record<Platform, PlatformTraits> = {
     bubbleBottomClearance: 56,
   },
   linux: {
-    revealLabel: "Reveal in Finder",
+    // Linux file managers (Files, Dolphin, Thunar) name it so.
+    revealLabel: "Show in Folder",
     defaultSaveFolderText: "~/Mirelo",
     modifierKey: "Ctrl",
     bubbleBottomClearance: 56,

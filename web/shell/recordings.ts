@@ -81,9 +81,27 @@ export async function hostSaveRecording(
   return { ...recording, filePath: saved.file_path, url: fileUrlFor(saved.file_path) };
 }
 
+/** Moves the recording to the desktop's Trash; the host names the file by the entry's id. */
 export async function hostDeleteRecording(folder: string, id: string): Promise<void> {
   await invokeHost("delete_recording", { folder, id });
 }
+
+/** For when no Trash can take the file, after the user agreed. */
+export async function hostDeleteRecordingForGood(folder: string, id: string): Promise<void> {
+  await invokeHost("delete_recording_for_good", { folder, id });
+}
+
+/** Brings a recording moved to the Trash back, file and entry as they were. */
+export async function hostRestoreRecording(folder: string, id: string): Promise<void> {
+  await invokeHost("restore_recording", { folder, id });
+}
+
+export async function hostRenameRecording(folder: string, id: string, name: string): Promise<SavedRecording> {
+  return savedRecordingFromEntry(await invokeHost<RecordingEntry>("rename_recording", { folder, id, name }));
+}
+
+/** The start of the host's answer when no Trash can take a file. */
+export const TRASH_UNAVAILABLE = "trashUnavailable";
 
 export async function hostRevealRecording(filePath: string): Promise<void> {
   await invokeHost("reveal_recording", { filePath });

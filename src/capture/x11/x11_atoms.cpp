@@ -10,7 +10,7 @@ namespace kavio::capture::x11 {
 
 Atoms internAtoms(xcb_connection_t* connection) {
   Atoms atoms;
-  const std::array<std::pair<const char*, xcb_atom_t*>, 10> wanted = {{
+  const std::array<std::pair<const char*, xcb_atom_t*>, 13> wanted = {{
       {"_NET_CLIENT_LIST", &atoms.netClientList},
       {"_NET_CLIENT_LIST_STACKING", &atoms.netClientListStacking},
       {"_NET_SUPPORTING_WM_CHECK", &atoms.netSupportingWmCheck},
@@ -18,6 +18,9 @@ Atoms internAtoms(xcb_connection_t* connection) {
       {"_NET_WM_PID", &atoms.netWmPid},
       {"_NET_WM_STATE", &atoms.netWmState},
       {"_NET_WM_STATE_HIDDEN", &atoms.netWmStateHidden},
+      {"_NET_WM_WINDOW_TYPE", &atoms.netWmWindowType},
+      {"_NET_WM_WINDOW_TYPE_DOCK", &atoms.netWmWindowTypeDock},
+      {"_NET_WM_WINDOW_TYPE_DESKTOP", &atoms.netWmWindowTypeDesktop},
       {"UTF8_STRING", &atoms.utf8String},
       {"WM_STATE", &atoms.wmState},
       {"COMPOUND_TEXT", &atoms.compoundText},

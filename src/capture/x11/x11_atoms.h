@@ -12,6 +12,9 @@ struct Atoms {
   xcb_atom_t netWmPid = XCB_NONE;
   xcb_atom_t netWmState = XCB_NONE;
   xcb_atom_t netWmStateHidden = XCB_NONE;
+  xcb_atom_t netWmWindowType = XCB_NONE;
+  xcb_atom_t netWmWindowTypeDock = XCB_NONE;
+  xcb_atom_t netWmWindowTypeDesktop = XCB_NONE;
   xcb_atom_t utf8String = XCB_NONE;
   xcb_atom_t wmState = XCB_NONE;
   xcb_atom_t compoundText = XCB_NONE;

@@ -1,5 +1,6 @@
 #include "capture/x11/x11_windows.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -56,6 +57,28 @@ bool WindowReader::windowManagerRuns() const {
 }
 
 Result<std::vector<std::uint32_t>> WindowReader::clients() const {
+  auto stacked = stackedClients();
+  if (!stacked) return stacked;
+  // All type requests first, then the replies: one round trip, since a
+  // window capture asks for the list before every frame.
+  std::vector<xcb_get_property_cookie_t> typeCookies;
+  for (const std::uint32_t window : *stacked)
+    typeCookies.push_back(requestProperty(connection_, window, atoms_.netWmWindowType));
+  std::vector<std::uint32_t> applications;
+  for (std::size_t i = 0; i < stacked->size(); ++i) {
+    auto types = waitReply(connection_, xcb_get_property_reply, typeCookies[i]);
+    if (!isDesktopFurniture(wordsOf(types))) applications.push_back((*stacked)[i]);
+  }
+  return applications;
+}
+
+bool WindowReader::isDesktopFurniture(const std::vector<std::uint32_t>& windowTypes) const {
+  return std::any_of(windowTypes.begin(), windowTypes.end(), [this](std::uint32_t type) {
+    return type != XCB_NONE && (type == atoms_.netWmWindowTypeDock || type == atoms_.netWmWindowTypeDesktop);
+  });
+}
+
+Result<std::vector<std::uint32_t>> WindowReader::stackedClients() const {
   if (windowManagerRuns()) {
     auto managed = windowManagerClients();
     if (managed) return managed;

@@ -19,7 +19,9 @@ class WindowReader {
 
   // Topmost first. With an EWMH window manager its stacking list; without
   // one, the root's children that carry WM_STATE (or contain a child that
-  // does, under a reparenting manager), or are simply mapped.
+  // does, under a reparenting manager), or are simply mapped. Panels, docks,
+  // trays and desktop backgrounds are left out: they are the desktop's, not
+  // an application's.
   Result<std::vector<std::uint32_t>> clients() const;
 
   // Hidden per _NET_WM_STATE or iconic per WM_STATE.
@@ -34,6 +36,8 @@ class WindowReader {
 
  private:
   bool windowManagerRuns() const;
+  Result<std::vector<std::uint32_t>> stackedClients() const;
+  bool isDesktopFurniture(const std::vector<std::uint32_t>& windowTypes) const;
   Result<std::vector<std::uint32_t>> windowManagerClients() const;
   Result<std::vector<std::uint32_t>> topLevelClients() const;
 

@@ -40,12 +40,9 @@ bool isInside(const fs::path& candidate, const fs::path& folder) {
 // not make the library delete arbitrary files.
 Status removeMediaFile(const std::string& folder, const std::string& filePath) {
   if (!isRegularFile(filePath)) return done();
-  std::error_code error;
-  const fs::path canonicalFolder = fs::canonical(folder, error);
-  if (error) return fail(systemErrorText(error));
-  const fs::path canonicalFile = fs::canonical(filePath, error);
-  if (error) return fail(systemErrorText(error));
-  if (!isInside(canonicalFile, canonicalFolder)) return done();
+  auto inside = isInsideSaveFolder(folder, filePath);
+  if (!inside) return fail(inside.error());
+  if (!*inside) return done();
   return removeFile(filePath);
 }
 
@@ -58,6 +55,15 @@ Status writeNewFile(const fs::path& path, std::span<const std::uint8_t> data) {
 }
 
 }  // namespace
+
+Result<bool> isInsideSaveFolder(const std::string& folder, const std::string& filePath) {
+  std::error_code error;
+  const fs::path canonicalFolder = fs::canonical(folder, error);
+  if (error) return fail(systemErrorText(error));
+  const fs::path canonicalFile = fs::canonical(filePath, error);
+  if (error) return fail(systemErrorText(error));
+  return isInside(canonicalFile, canonicalFolder);
+}
 
 Result<std::vector<RecordingEntry>> listRecordings(const std::string& folder) {
   auto entries = readIndex(folder);

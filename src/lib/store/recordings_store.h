@@ -28,6 +28,11 @@ Result<std::vector<RecordingEntry>> listRecordings(const std::string& folder);
 Result<SavedFile> saveRecording(const std::string& folder, const RecordingMetadata& meta,
                                 std::span<const std::uint8_t> data);
 
+// Whether an existing `filePath` lies inside `folder`. The index is plain
+// text a user can edit, and a hand-made entry must not make the library
+// delete, move or rename files elsewhere.
+Result<bool> isInsideSaveFolder(const std::string& folder, const std::string& filePath);
+
 // Removes every entry with `id` and their media files. A media file outside
 // the folder (a hand-edited index), or a name that is not a regular file, is
 // left alone; its entry still goes.

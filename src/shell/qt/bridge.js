@@ -121,11 +121,14 @@ function windowHandle(targetLabel) {
     currentMonitor: () => op("current_monitor"),
     isVisible: () => op("is_visible"),
     isMaximized: () => op("is_maximized"),
+    isExposed: () => op("is_exposed"),
     isFullscreen: () => op("is_fullscreen"),
     title: () => op("title"),
     show: () => op("show"),
     hide: () => op("hide"),
     toggleMaximize: () => op("toggle_maximize"),
+    maximize: () => op("maximize"),
+    unmaximize: () => op("unmaximize"),
     setSize: (size) => op("set_size", { width: size.width, height: size.height, unit: size.unit }),
     setPosition: (position) => op("set_position", { x: position.x, y: position.y }),
     setAlwaysOnTop: (onTop) => op("set_always_on_top", { value: !!onTop }),
@@ -169,10 +172,17 @@ window.__KAVIO_BRIDGE__ = Object.freeze({
   emitTo: (target, event, payload) =>
     invoke("plugin:event|emit_to", { target, event, payload: payload === undefined ? null : payload }),
   fileUrl: (path) => location.origin + "/local-file/" + encodeURIComponent(path),
+  colorScheme: () => invoke("plugin:appearance|color_scheme"),
   currentWindow: () => windowHandle(label),
   windowByLabel: (target) => windowHandle(target),
   tray: Object.freeze({
-    set: (options) => invoke("plugin:tray|set", { tooltip: options.tooltip, menu: options.menu }),
+    set: (options) =>
+      invoke("plugin:tray|set", {
+        tooltip: options.tooltip,
+        menu: options.menu,
+        look: options.look,
+        menuOnLeftClick: options.menuOnLeftClick,
+      }),
     remove: () => invoke("plugin:tray|remove"),
     onMenuItem: (handler) => {
       trayHandlers.add(handler);

@@ -12,6 +12,11 @@ namespace kavio::shell {
 
 std::optional<QPoint> nativeScreenPosition(const QWidget& window);
 
+// Whether the window system shows the window now (mapped and viewable), as
+// opposed to Qt's own visibility, which is set before the window manager
+// has acted on the request.
+bool isOnScreenNow(const QWidget& window);
+
 // Keeps a window that has just stopped being managed at `target`. Taking a
 // window away from the manager unmaps it, and the manager answers by handing
 // it back to the root window at its old frame position. That answer can come

@@ -14,6 +14,7 @@
 #include "shell/qt/app_folders.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
+#include "shell/qt/desktop_appearance.h"
 #include "shell/qt/launch_activation.h"
 #include "shell/qt/opener.h"
 #include "shell/qt/tray_menu.h"
@@ -72,10 +73,9 @@ Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording) {
   // A recording whose page died is saved with what reached the host.
   pageLossHooks_.add([this](const std::string& label) { uploads_.finishAllOwnedBy(label); });
 
-  const QIcon icon = makeAppIcon();
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(makeAppIcon());
   tray_ = new TrayMenu(
-      icon, [this](const QString& owner, const QString& id) {
+      [this](const QString& owner, const QString& id) {
         events_.sendDirect(owner, "kavio://tray-menu-item", QString::fromStdString(Json{{"id", id.toStdString()}}.dump()));
       },
       this);
@@ -256,6 +256,7 @@ Result<Json> QtShell::runShellOperation(const QString& caller, const QString& pl
       return statusToJson(revealFileInSystem(text(target)));
     }
   }
+  if (plugin == "appearance" && operation == "color_scheme") return Json(desktopColorScheme());
   if (plugin == "app" && operation == "info") {
     return Json{{"name", config::kProductName}, {"version", config::kVersion}, {"identifier", config::kApplicationId}};
   }

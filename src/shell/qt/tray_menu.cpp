@@ -1,13 +1,25 @@
 #include "shell/qt/tray_menu.h"
 
-#include <QIcon>
+#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <map>
+
+#include "shell/qt/app_icon.h"
 
 namespace kavio::shell {
 
-TrayMenu::TrayMenu(QIcon icon, ClickHandler onClick, QObject* parent)
-    : QObject(parent), icon_(std::move(icon)), onClick_(std::move(onClick)) {}
+namespace {
+
+const std::map<std::string, IconLook>& iconLooks() {
+  static const std::map<std::string, IconLook> looks{
+      {"idle", IconLook::idle}, {"recording", IconLook::recording}, {"paused", IconLook::paused}};
+  return looks;
+}
+
+}  // namespace
+
+TrayMenu::TrayMenu(ClickHandler onClick, QObject* parent) : QObject(parent), onClick_(std::move(onClick)) {}
 
 TrayMenu::~TrayMenu() = default;
 
@@ -33,12 +45,31 @@ Result<Json> TrayMenu::set(const QString& ownerLabel, const CommandArgs& args) {
                               QString::fromStdString(item["text"].get<std::string>()), item.value("enabled", true)});
   }
 
+  auto look = args.string("look");
+  if (!look) return std::move(look).takeError();
+  const auto knownLook = iconLooks().find(*look);
+  if (knownLook == iconLooks().end()) return args.argumentError("look", "expected idle, recording or paused");
+  auto menuOnLeftClick = args.boolean("menuOnLeftClick");
+  if (!menuOnLeftClick) return std::move(menuOnLeftClick).takeError();
+
   ownerLabel_ = ownerLabel;
+  menuOnLeftClick_ = *menuOnLeftClick;
   if (!tray_) {
-    tray_ = new QSystemTrayIcon(icon_, this);
+    tray_ = new QSystemTrayIcon(makeAppIcon(knownLook->second), this);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+      onActivated(reason);
+    });
     tray_->show();  // without a tray host this shows nothing; the app runs on
+  } else if (QString::fromStdString(*look) != look_) {
+    tray_->setIcon(makeAppIcon(knownLook->second));
   }
+  look_ = QString::fromStdString(*look);
   tray_->setToolTip(QString::fromStdString(*tooltip));
+  updateMenu(std::move(parsed));
+  return Json(nullptr);
+}
+
+void TrayMenu::updateMenu(std::vector<TrayItem> parsed) {
   // The page sends the menu again whenever a text or a state changes (the
   // recording clock, once a second). Same items in the same order: update the
   // actions in place, so a menu the user has open stays open.
@@ -49,7 +80,7 @@ Result<Json> TrayMenu::set(const QString& ownerLabel, const CommandArgs& args) {
       actions_[i]->setEnabled(parsed[i].enabled);
     }
     items_ = std::move(parsed);
-    return Json(nullptr);
+    return;
   }
 
   auto menu = std::make_unique<QMenu>();
@@ -68,7 +99,13 @@ Result<Json> TrayMenu::set(const QString& ownerLabel, const CommandArgs& args) {
   menu_ = std::move(menu);  // the old menu goes only after the tray stopped using it
   actions_ = std::move(actions);
   items_ = std::move(parsed);
-  return Json(nullptr);
+}
+
+// The right click opens the context menu by itself; a plain (left) click only
+// activates the icon, which opens the same menu where the page wants that.
+void TrayMenu::onActivated(int reason) {
+  if (reason != QSystemTrayIcon::Trigger || !menuOnLeftClick_ || !menu_ || menu_->isVisible()) return;
+  menu_->popup(QCursor::pos());
 }
 
 bool TrayMenu::sameStructure(const std::vector<TrayItem>& items) const {
@@ -85,6 +122,7 @@ Result<Json> TrayMenu::remove() {
   menu_.reset();
   actions_.clear();
   items_.clear();
+  look_.clear();
   return Json(nullptr);
 }
 

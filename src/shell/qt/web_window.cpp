@@ -11,6 +11,8 @@
 #include <QWebEngineSettings>
 #include <cstdio>
 
+#include "shell/qt/taskbar_hints.h"
+
 namespace kavio::shell {
 
 AppPage::AppPage(QWebEngineProfile* profile, QUrl appOrigin, QObject* parent)
@@ -109,6 +111,12 @@ WebWindow::~WebWindow() {
   // every window (it is parented to the shell).
   setPage(nullptr);
   delete page_;
+}
+
+void WebWindow::showEvent(QShowEvent* event) {
+  // Before the window is mapped, so the window manager never lists it.
+  if (config_.skipTaskbar) keepOutOfTaskbars(*this);
+  QWebEngineView::showEvent(event);
 }
 
 void WebWindow::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {

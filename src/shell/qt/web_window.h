@@ -4,6 +4,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <memory>
+#include <optional>
 
 #include "lib/app_config.h"
 #include "shell/qt/bridge_object.h"
@@ -46,6 +47,16 @@ class WebWindow : public QWebEngineView {
   BridgeObject* bridge() const { return bridge_; }
   const config::WindowConfig& config() const { return config_; }
 
+  // What the window operations remember between calls, so a window comes
+  // back from full screen or from being parked as it was.
+  struct Memory {
+    bool maximisedBeforeFullScreen = false;
+    // Where the window was while the window manager still managed it, kept
+    // while it is parked off every screen.
+    std::optional<QPoint> managedPosition;
+  };
+  Memory& memory() { return memory_; }
+
  signals:
   void pageReloaded(const QString& label);
   // The page's renderer crashed or was killed; the window loads the page
@@ -54,11 +65,13 @@ class WebWindow : public QWebEngineView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
 
   config::WindowConfig config_;
+  Memory memory_;
   QUrl startUrl_;
   AppPage* page_;
   QWebChannel* channel_;

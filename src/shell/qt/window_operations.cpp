@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "shell/qt/native_position.h"
 #include "shell/qt/web_window.h"
@@ -90,10 +91,52 @@ void moveWindow(WebWindow& window, QPoint target) {
     return;
   }
   const bool visible = window.isVisible();
+  window.memory().managedPosition = offScreen ? std::optional<QPoint>(outerPositionOf(window)) : std::nullopt;
   window.setWindowFlag(Qt::X11BypassWindowManagerHint, offScreen);
   window.move(target);
   if (visible) window.show();
   holdUnmanagedPosition(window, offScreen ? std::optional<QPoint>(target) : std::nullopt);
+}
+
+bool isParked(const WebWindow& window) { return window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint); }
+
+// Only a managed window can be made full screen: the manager does it. A
+// parked one goes back where it was managed last (on its own monitor) first.
+void enterFullScreen(WebWindow& window) {
+  if (isParked(window)) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QPoint fallback = primary ? primary->availableGeometry().topLeft() : QPoint(0, 0);
+    moveWindow(window, window.memory().managedPosition.value_or(fallback));
+  }
+  if (!window.isFullScreen()) window.memory().maximisedBeforeFullScreen = window.isMaximized();
+  window.showFullScreen();
+}
+
+// Back to the state the window had before full screen; a window that is not
+// full screen keeps its state (showNormal() would un-maximise it).
+void leaveFullScreen(WebWindow& window) {
+  if (!window.isFullScreen()) return;
+  window.memory().maximisedBeforeFullScreen ? window.showMaximized() : window.showNormal();
+}
+
+// Qt resizes a top-level at the position it has cached, which under a
+// reparenting manager can be the frame's own (0, 0); the manager then moves
+// the window there. Resize at the position the window really has instead.
+// Fixed-size windows (the bubble) get their new bounds after the resize, so
+// the old bounds never clamp it.
+void resizeInPlace(WebWindow& window, QSize target) {
+  const bool fixed = !window.config().resizable;
+  if (fixed) {
+    window.setMinimumSize(1, 1);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  const std::optional<QPoint> onScreen = isParked(window) ? std::nullopt : nativeScreenPosition(window);
+  if (onScreen && !hasFrame(window)) {
+    window.setGeometry(QRect(*onScreen, target));
+  } else {
+    window.resize(target);
+  }
+  if (fixed) window.setFixedSize(target);
 }
 
 using Operation = std::function<Result<Json>(WebWindow&, const CommandArgs&)>;
@@ -114,6 +157,8 @@ const std::map<QString, Operation>& operations() {
       {"current_monitor", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return monitorJson(screenOf(w)); }},
       {"is_visible", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isVisible()); }},
       {"is_maximized", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isMaximized()); }},
+      // Shown and actually on screen: the window system has mapped it.
+      {"is_exposed", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(isOnScreenNow(w)); }},
       {"is_fullscreen", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isFullScreen()); }},
       {"title", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.windowTitle().toStdString()); }},
       {"show", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
@@ -129,6 +174,15 @@ const std::map<QString, Operation>& operations() {
          w.isMaximized() ? w.showNormal() : w.showMaximized();
          return Json(nullptr);
        }},
+      {"maximize", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         if (!w.config().resizable) return fail("this window cannot be maximised");
+         w.showMaximized();
+         return Json(nullptr);
+       }},
+      {"unmaximize", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
+         if (w.isMaximized()) w.showNormal();
+         return Json(nullptr);
+       }},
       {"set_size", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {
          auto width = args.number("width");
          if (!width) return std::move(width).takeError();
@@ -139,10 +193,7 @@ const std::map<QString, Operation>& operations() {
          if (*unit != "logical" && *unit != "physical") return args.argumentError("unit", "expected logical or physical");
          if (*width < 1 || *height < 1) return args.argumentError("width", "a window needs at least one pixel each way");
          const double scale = *unit == "physical" ? scaleOf(w) : 1.0;
-         const QSize target(int(std::lround(*width / scale)), int(std::lround(*height / scale)));
-         // Windows the user cannot resize are fixed-size: move both bounds.
-         if (!w.config().resizable) w.setFixedSize(target);
-         else w.resize(target);
+         resizeInPlace(w, QSize(int(std::lround(*width / scale)), int(std::lround(*height / scale))));
          return Json(nullptr);
        }},
       {"set_position", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {
@@ -171,7 +222,7 @@ const std::map<QString, Operation>& operations() {
       {"set_fullscreen", [](WebWindow& w, const CommandArgs& args) -> Result<Json> {
          auto value = args.boolean("value");
          if (!value) return std::move(value).takeError();
-         *value ? w.showFullScreen() : w.showNormal();
+         *value ? enterFullScreen(w) : leaveFullScreen(w);
          return Json(nullptr);
        }},
       // X11 has no window shadow of its own; a compositor draws one or none.

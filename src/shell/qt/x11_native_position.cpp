@@ -77,6 +77,14 @@ std::optional<QPoint> nativeScreenPosition(const QWidget& window) {
   return QPoint(reply->dst_x, reply->dst_y);
 }
 
+bool isOnScreenNow(const QWidget& window) {
+  xcb_connection_t* connection = connectionOrNull();
+  if (!connection || !window.isVisible()) return false;
+  std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, xcb_window_t(window.winId())), nullptr));
+  return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 void holdUnmanagedPosition(const QWidget& window, std::optional<QPoint> target) {
   xcb_connection_t* connection = connectionOrNull();
   if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return;

@@ -143,6 +143,10 @@ TEST_F(X11Facility, ListsApplicationWindowsByTheirRules) {
   TestWindow ours(display, {.title = "Control", .className = "Kavio-Mirelo", .x = 20, .y = 300});
   TestWindow browser(display, {.title = "Mozilla Firefox", .className = "Firefox", .x = 360, .y = 300});
   TestWindow hidden(display, {.title = "Minimised one", .className = "Hidden", .x = 700, .y = 300});
+  TestWindow panel(display, {.title = "panel", .className = "Trayer", .x = 0, .y = 560, .width = 200, .height = 28,
+                             .windowType = "_NET_WM_WINDOW_TYPE_DOCK"});
+  TestWindow desktop(display, {.title = "Desktop", .className = "Pcmanfm", .x = 900, .y = 500, .width = 100,
+                               .height = 80, .windowType = "_NET_WM_WINDOW_TYPE_DESKTOP"});
   hidden.iconify();
   browser.raise();
 
@@ -162,6 +166,8 @@ TEST_F(X11Facility, ListsApplicationWindowsByTheirRules) {
   EXPECT_EQ(nameOf(browser), "Firefox \u2014 Mozilla Firefox");
   EXPECT_EQ(find(windows, ours.id()), nullptr) << "our own windows are never offered";
   EXPECT_EQ(find(windows, hidden.id()), nullptr) << "minimised";
+  EXPECT_EQ(find(windows, panel.id()), nullptr) << "a dock or panel is the desktop's, not an application";
+  EXPECT_EQ(find(windows, desktop.id()), nullptr) << "the desktop background is no application";
 
   EXPECT_LT(position(windows, browser), position(windows, editor));
 

@@ -53,6 +53,7 @@ struct WindowSetup {
   std::int16_t x = 40, y = 40;
   std::uint16_t width = 320, height = 200;
   bool overrideRedirect = false;  // unmanaged, e.g. to cover another window
+  std::optional<std::string> windowType = std::nullopt;  // an EWMH type atom, e.g. "_NET_WM_WINDOW_TYPE_DOCK"
 };
 
 class TestWindow {
@@ -67,6 +68,10 @@ class TestWindow {
     if (setup.legacyTitle) setProperty(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, *setup.legacyTitle);
     if (setup.title) setProperty(display.atom("_NET_WM_NAME"), display.atom("UTF8_STRING"), *setup.title);
     setProperty(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, setup.instance + '\0' + setup.className + '\0');
+    if (setup.windowType) {
+      const xcb_atom_t type = display.atom(setup.windowType->c_str());
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, display.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    }
     // User-given position and size, so a window manager keeps them.
     const std::uint32_t hints[18] = {1 | 2, std::uint32_t(setup.x), std::uint32_t(setup.y), setup.width, setup.height};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);

@@ -33,6 +33,9 @@ function makeRequest(fields: Partial<RecordingRequest> = {}): RecordingRequest {
     quality: "1080p",
     saveFolder: FOLDER,
     nativeSourceId: "display:1",
+    countdownSeconds: 3,
+    cameraDeviceId: "",
+    microphoneDeviceId: "",
     ...fields,
   };
 }

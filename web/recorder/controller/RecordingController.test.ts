@@ -32,6 +32,9 @@ function makeRequest(fields: Partial<RecordingRequest> = {}): RecordingRequest {
     quality: "1080p",
     saveFolder: FOLDER,
     nativeSourceId: null,
+    countdownSeconds: 3,
+    cameraDeviceId: "",
+    microphoneDeviceId: "",
     ...fields,
   };
 }
@@ -106,7 +109,7 @@ type Setup = ReturnType<typeof setUpController>;
 /** Starts and runs through the countdown; the recorder is recording afterwards. */
 async function startRecording(setup: Setup, request = makeRequest()) {
   const started = setup.controller.start(request);
-  await vi.advanceTimersByTimeAsync(3 * COUNTDOWN_STEP_MS);
+  await vi.advanceTimersByTimeAsync(request.countdownSeconds * COUNTDOWN_STEP_MS);
   await started;
   return FakeMediaRecorder.latest();
 }
@@ -151,14 +154,24 @@ describe("start checks", () => {
 });
 
 describe("countdown and cancellation", () => {
-  it("counts 3, 2, 1 and then records with one-second chunks", async () => {
+  it.each([
+    [3, [3, 2, 1]],
+    [5, [5, 4, 3, 2, 1]],
+    [0, []],
+  ] as const)("a %i-second countdown counts %j and then records with one-second chunks", async (length, shown) => {
     const setup = setUpController();
     const digits: (number | null)[] = [];
-    setup.controller.subscribe(() => digits.push(setup.state().countdown));
-    const recorder = await startRecording(setup);
-    expect([...new Set(digits.filter((digit) => digit !== null))]).toEqual([3, 2, 1]);
+    const startedAt = Date.now();
+    let recordingAt: number | null = null;
+    setup.controller.subscribe(() => {
+      digits.push(setup.state().countdown);
+      if (setup.state().state === "recording") recordingAt ??= Date.now();
+    });
+    const recorder = await startRecording(setup, makeRequest({ countdownSeconds: length }));
+    expect([...new Set(digits.filter((digit) => digit !== null))]).toEqual(shown);
     expect(setup.state()).toMatchObject({ state: "recording", countdown: null, elapsed: 0 });
     expect(recorder.timeSlice).toBe(1000);
+    expect(recordingAt! - startedAt).toBe(length * COUNTDOWN_STEP_MS);
   });
 
   it("a stop while the picker is open ends the start once the user chooses, with no error", async () => {
@@ -205,6 +218,7 @@ describe("countdown and cancellation", () => {
 describe("start failures", () => {
   it.each<[string, Devices, Partial<RecordingRequest>, string]>([
     ["the picker refused", { display: [domError("NotAllowedError")] }, {}, "screenCancelled"],
+    ["the picker dismissed", { display: [domError("AbortError")] }, {}, "screenCancelled"],
     ["the camera refused in a webcam recording", { camera: [domError("NotAllowedError")] }, { source: "webcam" }, "camDenied"],
     ["a display stream without video", { display: [() => makeStream("audio")] }, {}, "noDisplayVideo"],
     ["any other failure", { display: [domError("NotFoundError")] }, {}, "startFailed"],

@@ -2,13 +2,19 @@
 // that paints the encoded video, the countdown, the media recorder with pause
 // and chapters, and the hand-over to the host. Plain class; React reads it
 // through subscribe/getSnapshot.
-import { isInShell } from "../../shell/host";
+import { errorText, isInShell } from "../../shell/host";
 import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../shell/recordingUpload";
-import { hostDeleteRecording, hostListRecordings, type SavedRecording } from "../../shell/recordings";
+import {
+  hostDeleteRecording,
+  hostListRecordings,
+  TRASH_UNAVAILABLE,
+  type SavedRecording,
+} from "../../shell/recordings";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
 import { startNativeRecording } from "../sources/nativeRecording";
+import { countdownDigits } from "./countdown";
 import { formatTime } from "./formatTime";
 import { browserRecorderPlatform, type RecorderPlatform } from "./platform";
 import { NativeRecordingSession } from "./nativeSession";
@@ -22,6 +28,7 @@ import type { RecordingSession, SessionEvents } from "./recordingSession";
 import { INITIAL_STATE, type Attempt } from "./attempt";
 import { CANCELLED_REASON, errorForStartFailure, SCREEN_ENDED_REASON, StartAborted } from "./startFailure";
 import type {
+  DeleteOutcome,
   RecordingControllerOperations,
   RecordingControllerState,
   RecordingLayout,
@@ -146,7 +153,7 @@ export class RecordingController implements RecordingControllerOperations {
     const primaryTrack = native ? null : await this.prepareInWebview(attempt, Recorder);
 
     this.publish({ state: "countdown" });
-    for (const digit of [3, 2, 1] as const) {
+    for (const digit of countdownDigits(attempt.request.countdownSeconds)) {
       if (attempt.cancelRequested) throw new StartAborted(CANCELLED_REASON);
       this.publish({ countdown: digit });
       await sleep(COUNTDOWN_STEP_MS);
@@ -462,15 +469,19 @@ export class RecordingController implements RecordingControllerOperations {
     }
   }
 
-  async deleteRecording(id: string): Promise<void> {
+  async deleteRecording(id: string): Promise<DeleteOutcome> {
     const folder = this.saveFolder;
-    if (!folder) return;
+    if (!folder) return "failed";
     try {
       await hostDeleteRecording(folder, id);
       this.publish({ recordings: this.snapshot.recordings.filter((recording) => recording.id !== id) });
+      return "trashed";
     } catch (reason) {
+      // No Trash for this file: the library asks before deleting it for good.
+      if (errorText(reason).startsWith(TRASH_UNAVAILABLE)) return "trashUnavailable";
       console.error("Kavio could not delete the recording", reason);
       this.publish({ error: "deleteFailed" });
+      return "failed";
     }
   }
 

@@ -48,7 +48,9 @@ export async function openCameraVideo(
 ): Promise<HTMLVideoElement | null> {
   if (!request.cam) return null;
   try {
-    const camera = resources.addStream(await acquireCameraStream(request.quality, platform.mediaDevices));
+    const camera = resources.addStream(
+      await acquireCameraStream(request.quality, platform.mediaDevices, request.cameraDeviceId),
+    );
     resources.cameraStream = camera;
     const cameraVideo = resources.addVideo(platform.createVideoElement());
     // A camera slow to deliver its first picture still takes part; the
@@ -77,7 +79,9 @@ async function openPrimary(
   resources: RecordingResources,
 ): Promise<{ stream: MediaStream; systemAudio: MediaStreamTrack[] }> {
   if (request.source === "webcam") {
-    const stream = resources.addStream(await acquireCameraStream(request.quality, platform.mediaDevices));
+    const stream = resources.addStream(
+      await acquireCameraStream(request.quality, platform.mediaDevices, request.cameraDeviceId),
+    );
     resources.cameraStream = stream;
     return { stream, systemAudio: [] };
   }
@@ -128,7 +132,9 @@ export async function prepareRecording(
 
   if (request.mic) {
     try {
-      const microphone = resources.addStream(await acquireMicrophoneStream(platform.mediaDevices));
+      const microphone = resources.addStream(
+        await acquireMicrophoneStream(platform.mediaDevices, request.microphoneDeviceId),
+      );
       audioTracks.push(...microphone.getAudioTracks());
       resources.addFinishStopTracks(microphone.getAudioTracks());
     } catch (reason) {

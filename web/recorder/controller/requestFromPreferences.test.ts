@@ -22,6 +22,9 @@ describe("requestFromPreferences", () => {
       bubbleStyle: "brand",
       bubbleShape: "squircle",
       bubbleSize: 0.4,
+      countdownSeconds: 5,
+      cameraDeviceId: "camera-2",
+      microphoneDeviceId: "microphone-3",
     });
     expect(requestFromPreferences(preferences, "window:77")).toEqual({
       source: "screen",
@@ -37,6 +40,9 @@ describe("requestFromPreferences", () => {
       quality: "720p",
       saveFolder: "/home/ana/Videos/Kavio",
       nativeSourceId: "window:77",
+      countdownSeconds: 5,
+      cameraDeviceId: "camera-2",
+      microphoneDeviceId: "microphone-3",
     });
   });
 

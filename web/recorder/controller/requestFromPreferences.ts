@@ -21,5 +21,8 @@ export function requestFromPreferences(
     quality: preferences.quality,
     saveFolder: preferences.saveFolder,
     nativeSourceId: nativeSourceId ? nativeSourceId : null,
+    countdownSeconds: preferences.countdownSeconds,
+    cameraDeviceId: preferences.cameraDeviceId,
+    microphoneDeviceId: preferences.microphoneDeviceId,
   };
 }

@@ -27,9 +27,10 @@ export function errorForStartFailure(
   context: { cancelRequested: boolean; source: RecordingSource },
 ): RecordingErrorCode | null {
   if (reason instanceof StartAborted) return context.cancelRequested ? null : "screenCancelled";
-  if (failureName(reason) === "NotAllowedError") {
-    return context.source === "webcam" ? "camDenied" : "screenCancelled";
-  }
+  const name = failureName(reason);
+  if (name === "NotAllowedError") return context.source === "webcam" ? "camDenied" : "screenCancelled";
+  // The picker dismissed without a choice: the user cancelled, nothing failed.
+  if (name === "AbortError" && context.source !== "webcam") return "screenCancelled";
   if (reason instanceof RecorderFailure && PASSED_ON_CODES.has(reason.code)) return reason.code;
   return "startFailed";
 }

@@ -7,6 +7,7 @@ import type {
   BubblePosition,
   BubbleShape,
   BubbleStyle,
+  CountdownLength,
   Quality,
 } from "../preferences/preferences";
 
@@ -28,6 +29,10 @@ export type RecordingRequest = {
   saveFolder: string;
   /** A capture source id from the host; null: the system picker is used. */
   nativeSourceId: string | null;
+  countdownSeconds: CountdownLength;
+  /** Device ids; empty: the automatic choice. */
+  cameraDeviceId: string;
+  microphoneDeviceId: string;
 };
 
 export type RecordingState = "idle" | "preparing" | "countdown" | "recording" | "paused";
@@ -79,7 +84,8 @@ export type RecordingControllerState = {
   state: RecordingState;
   /** Recorded milliseconds, refreshed every 500 ms while recording. */
   elapsed: number;
-  countdown: 3 | 2 | 1 | null;
+  /** The second shown while counting down (5 or 3 to 1). */
+  countdown: number | null;
   /** The save folder's recordings in the host's order, each new one in front. */
   recordings: SavedRecording[];
   chapters: Chapter[];
@@ -96,6 +102,9 @@ export type RecordingControllerState = {
   cameraPreviewFilter: string | null;
 };
 
+/** A delete moves the file to the Trash; where none can take it, nothing is deleted yet. */
+export type DeleteOutcome = "trashed" | "trashUnavailable" | "failed";
+
 export type RecordingControllerOperations = {
   start(request: RecordingRequest): Promise<void>;
   stop(): void;
@@ -105,7 +114,7 @@ export type RecordingControllerOperations = {
   toggleCamera(): boolean;
   setLiveOverlayVisible(visible: boolean): void;
   setBubbleSize(size: number): void;
-  deleteRecording(id: string): Promise<void>;
+  deleteRecording(id: string): Promise<DeleteOutcome>;
   reloadRecordings(): Promise<void>;
   formatTime(ms: number): string;
   /** The shell's hidden one-pixel video element, which plays the primary stream. */

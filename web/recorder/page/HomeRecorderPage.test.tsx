@@ -5,6 +5,7 @@ import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../
 import { PRODUCT_LINKS } from "../../shell/main/productLinks";
 import type { RecordingPreferences } from "../preferences/preferences";
 import { LISTING_FAILED_HINT, LOOKING_HINT, NO_TARGETS_HINT } from "./captureTargetListing";
+import { makeMediaDevices, makeStream, tracksOf } from "../testing/fakeMedia";
 import { deferred, newPageRecord, RecorderPageHarness, tile } from "./testing";
 
 type Listing = ReturnType<typeof deferred<unknown>>;
@@ -318,6 +319,30 @@ describe("preview dialog", () => {
     expect(screen.queryByRole("dialog", { name: "Recording preview" })).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: /Screen \+ Webcam/ }));
     expect(screen.queryByRole("dialog", { name: "Recording preview" })).toBeNull();
+  });
+
+  it("shows the chosen target's picture and the chosen camera, and lets the camera go on closing", async () => {
+    const media = makeMediaDevices({
+      camera: [() => makeStream("video")],
+      devices: [
+        { kind: "videoinput", deviceId: "built-in", label: "Integrated Camera" },
+        { kind: "videoinput", deviceId: "usb-cam", label: "USB Webcam" },
+      ],
+    });
+    vi.stubGlobal("navigator", { ...navigator, mediaDevices: media.mediaDevices });
+    bridgeWith();
+    renderPage({ ...bubbleMode, cameraDeviceId: "usb-cam" }, "display:1");
+    await answerListing(0, [{ id: "display:1", name: "Screen 1", kind: "display", thumbnail: "data:image/jpeg;base64,AA==" }]);
+    await userEvent.click(screen.getByRole("button", { name: "See preview" }));
+    const stage = screen.getByRole("group", { name: "Recording preview" });
+    expect(stage.querySelector("img")?.getAttribute("src")).toBe("data:image/jpeg;base64,AA==");
+    await waitFor(() => expect(stage.querySelector("video")).not.toBeNull());
+    expect(media.calls.camera[0].video).toMatchObject({ deviceId: { exact: "usb-cam" } });
+
+    const camera = tracksOf((stage.querySelector("video") as HTMLVideoElement & { srcObject: MediaStream }).srcObject);
+    await userEvent.click(screen.getByRole("button", { name: "Close preview" }));
+    expect(camera.every((track) => track.readyState === "ended")).toBe(true);
+    vi.unstubAllGlobals();
   });
 
   it("resizes the bubble with the arrow keys and stores every size", async () => {

@@ -1,7 +1,7 @@
-import { Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { Camera, Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { usePressOutside } from "../../shell/main/usePressOutside";
-import { CAPTURE_TARGET_OPTIONS, MIC_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
+import { CAPTURE_TARGET_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
 import {
   modeFromPreferences,
   preferencesForMode,
@@ -9,6 +9,15 @@ import {
 } from "../preferences/preferences";
 import { listCaptureSources } from "../sources/captureSources";
 import { CaptureTargetGrid } from "./CaptureTargetGrid";
+import {
+  cameraOptions,
+  currentDeviceId,
+  deviceLabel,
+  microphoneChoice,
+  microphoneOptions,
+  microphoneValue,
+} from "./deviceOptions";
+import { MicrophoneLevelMeter } from "./MicrophoneLevelMeter";
 import { HotkeyHint } from "./HotkeyHint";
 import { ModeCards } from "./ModeCards";
 import { PreviewDialog } from "./PreviewDialog";
@@ -16,6 +25,8 @@ import { SelectField } from "./SelectField";
 import { SettingsPopover } from "./SettingsPopover";
 import { useCaptureTargets } from "./useCaptureTargets";
 import { useDisplayedSaveFolder } from "./useDisplayedSaveFolder";
+import { useInputDevices } from "./useInputDevices";
+import { useMicrophoneLevel } from "./useMicrophoneLevel";
 import "./recorder-page.css";
 
 export type HomeRecorderPageProps = {
@@ -38,6 +49,25 @@ export function HomeRecorderPage({
 }: HomeRecorderPageProps) {
   const mode = modeFromPreferences(preferences);
   const webcamOnly = mode === "webcam-only";
+  const usesCamera = mode === "screen-webcam" || webcamOnly;
+  const devices = useInputDevices();
+  // A remembered device the engine now lists under another id is followed by its name.
+  const microphoneId = currentDeviceId(
+    devices.microphones,
+    preferences.microphoneDeviceId,
+    preferences.microphoneDeviceLabel,
+  );
+  const cameraId = currentDeviceId(devices.cameras, preferences.cameraDeviceId, preferences.cameraDeviceLabel);
+  useEffect(() => {
+    if (microphoneId !== preferences.microphoneDeviceId) onChange({ microphoneDeviceId: microphoneId });
+    if (cameraId !== preferences.cameraDeviceId) onChange({ cameraDeviceId: cameraId });
+  }, [microphoneId, cameraId, preferences.microphoneDeviceId, preferences.cameraDeviceId, onChange]);
+  // Opening the microphone grants the permission that makes device names readable.
+  const microphoneLevel = useMicrophoneLevel(
+    preferences.mic && !isBusy,
+    microphoneId,
+    devices.refresh,
+  );
   const displayedFolder = useDisplayedSaveFolder(preferences.saveFolder, (saveFolder) =>
     onChange({ saveFolder }),
   );
@@ -65,6 +95,11 @@ export function HomeRecorderPage({
     };
     document.addEventListener("keydown", onKey);
     return () => document.removeEventListener("keydown", onKey);
+  }, [settingsOpen]);
+  // The popover opens upward from the gear; in a short window its top would
+  // sit under the header until the page scrolls it into view.
+  useLayoutEffect(() => {
+    if (settingsOpen) settingsPopover.current?.scrollIntoView?.({ block: "nearest" });
   }, [settingsOpen]);
 
   // The preview only makes sense for a screen with a bubble; leaving that mode closes it for good.
@@ -98,13 +133,27 @@ export function HomeRecorderPage({
               onChange={(captureTarget) => onChange({ captureTarget })}
             />
           )}
-          <SelectField
-            label="Microphone"
-            icon={<Volume2 size={12} />}
-            options={MIC_OPTIONS}
-            value={preferences.mic}
-            onChange={(mic) => onChange({ mic })}
-          />
+          <div className="recorder-microphone">
+            <SelectField
+              label="Microphone"
+              icon={<Volume2 size={12} />}
+              options={microphoneOptions(devices.microphones, microphoneId)}
+              value={microphoneValue(preferences.mic, microphoneId)}
+              onChange={(value) => onChange(microphoneChoice(value, devices.microphones))}
+            />
+            <MicrophoneLevelMeter level={microphoneLevel} />
+          </div>
+          {usesCamera && (
+            <SelectField
+              label="Camera"
+              icon={<Camera size={12} />}
+              options={cameraOptions(devices.cameras, cameraId)}
+              value={cameraId}
+              onChange={(cameraDeviceId) =>
+                onChange({ cameraDeviceId, cameraDeviceLabel: deviceLabel(devices.cameras, cameraDeviceId) })
+              }
+            />
+          )}
           {!webcamOnly && (
             <SelectField
               label="System audio"
@@ -167,7 +216,12 @@ export function HomeRecorderPage({
         <HotkeyHint />
       </div>
       {previewOpen && (
-        <PreviewDialog preferences={preferences} onChange={onChange} onClose={() => setPreviewOpen(false)} />
+        <PreviewDialog
+          preferences={preferences}
+          targetThumbnail={targets.find((target) => target.id === selectedNativeSourceId)?.thumbnail ?? null}
+          onChange={onChange}
+          onClose={() => setPreviewOpen(false)}
+        />
       )}
     </div>
   );

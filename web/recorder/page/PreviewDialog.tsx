@@ -3,16 +3,20 @@ import { useEffect, useId, useRef } from "react";
 import { CameraBubble } from "../../shell/bubble/CameraBubble";
 import type { RecordingPreferences } from "../preferences/preferences";
 import { positionWords, targetWord } from "./captureTargetListing";
+import { usePreviewCamera } from "./usePreviewCamera";
 import "./preview-dialog.css";
 
 type PreviewDialogProps = {
   preferences: RecordingPreferences;
+  /** A picture of the chosen screen or window; none when the system picker will ask. */
+  targetThumbnail: string | null;
   onChange: (fields: Partial<RecordingPreferences>) => void;
   onClose: () => void;
 };
 
 /** How the presenter bubble will sit on the recording, resizable in place. */
-export function PreviewDialog({ preferences, onChange, onClose }: PreviewDialogProps) {
+export function PreviewDialog({ preferences, targetThumbnail, onChange, onClose }: PreviewDialogProps) {
+  const camera = usePreviewCamera(preferences.cameraDeviceId);
   const titleId = useId();
   const closeButton = useRef<HTMLButtonElement>(null);
   const target = targetWord(preferences.captureTarget);
@@ -63,12 +67,18 @@ export function PreviewDialog({ preferences, onChange, onClose }: PreviewDialogP
           </button>
         </header>
         <div className="preview-stage" role="group" aria-label="Recording preview">
-          <p className="preview-stage-caption">{target}</p>
-          <p className="preview-stage-caption preview-stage-caption--small">Bubble · {position}</p>
+          {targetThumbnail ? (
+            <img className="preview-stage-picture" src={targetThumbnail} alt="" />
+          ) : (
+            <>
+              <p className="preview-stage-caption">{target}</p>
+              <p className="preview-stage-caption preview-stage-caption--small">Bubble · {position}</p>
+            </>
+          )}
           <CameraBubble
-            stream={null}
+            stream={camera}
             position={preferences.bubblePosition}
-            cameraOn={false}
+            cameraOn={camera !== null}
             bubbleStyle={preferences.bubbleStyle}
             bubbleShape={preferences.bubbleShape}
             size={preferences.bubbleSize}

@@ -1,7 +1,15 @@
-import { BookOpen, Folder, Gauge, Palette, Shapes, ShieldCheck, Sun } from "lucide-react";
+import { BookOpen, Folder, Gauge, MonitorSmartphone, Palette, Shapes, ShieldCheck, Sun, Timer } from "lucide-react";
 import { forwardRef } from "react";
 import { openProductLink, PRODUCT_LINKS } from "../../shell/main/productLinks";
-import { BUBBLE_SHAPE_OPTIONS, BUBBLE_STYLE_OPTIONS, QUALITY_OPTIONS } from "../preferences/options";
+import { useOptionalMainTheme } from "../../shell/MainTheme";
+import type { ThemeChoice } from "../../shell/theme";
+import {
+  BUBBLE_SHAPE_OPTIONS,
+  BUBBLE_STYLE_OPTIONS,
+  COUNTDOWN_OPTIONS,
+  QUALITY_OPTIONS,
+  type Option,
+} from "../preferences/options";
 import type { RecordingMode, RecordingPreferences } from "../preferences/preferences";
 import { BubblePositionGrid } from "./BubblePositionGrid";
 import { openSaveFolder } from "./openSaveFolder";
@@ -15,12 +23,19 @@ type SettingsPopoverProps = {
   onChange: (fields: Partial<RecordingPreferences>) => void;
 };
 
-/** Quality, low light and the bubble's look, with where the files go. */
+const THEME_OPTIONS: readonly Option<ThemeChoice>[] = [
+  { value: "light", label: "Light" },
+  { value: "dark", label: "Dark" },
+  { value: "system", label: "Match the desktop" },
+];
+
+/** Quality, countdown, theme, low light and the bubble's look, with where the files go. */
 export const SettingsPopover = forwardRef<HTMLDivElement, SettingsPopoverProps>(function SettingsPopover(
   { preferences, mode, displayedFolder, onChange },
   ref,
 ) {
   const usesCamera = mode === "screen-webcam" || mode === "webcam-only";
+  const mainTheme = useOptionalMainTheme();
   return (
     <div ref={ref} className="settings-popover" role="dialog" aria-label="Settings">
       <SelectField
@@ -30,6 +45,22 @@ export const SettingsPopover = forwardRef<HTMLDivElement, SettingsPopoverProps>(
         value={preferences.quality}
         onChange={(quality) => onChange({ quality })}
       />
+      <SelectField
+        label="Countdown"
+        icon={<Timer size={12} />}
+        options={COUNTDOWN_OPTIONS}
+        value={preferences.countdownSeconds}
+        onChange={(countdownSeconds) => onChange({ countdownSeconds })}
+      />
+      {mainTheme && (
+        <SelectField
+          label="Theme"
+          icon={<MonitorSmartphone size={12} />}
+          options={THEME_OPTIONS}
+          value={mainTheme.choice}
+          onChange={mainTheme.setChoice}
+        />
+      )}
       {usesCamera && (
         <button
           type="button"

@@ -6,6 +6,7 @@ import type {
   BubbleShape,
   BubbleStyle,
   CaptureTarget,
+  CountdownLength,
   Quality,
   RecordingMode,
 } from "./preferences";
@@ -23,12 +24,17 @@ export const ON_OFF_OPTIONS: readonly Option<boolean>[] = [
   { value: true, label: "On" },
 ];
 
-export const MIC_OPTIONS = ON_OFF_OPTIONS;
 export const SYSTEM_AUDIO_OPTIONS = ON_OFF_OPTIONS;
 
 export const QUALITY_OPTIONS: readonly Option<Quality>[] = [
   { value: "1080p", label: "1080p" },
   { value: "720p", label: "720p" },
+];
+
+export const COUNTDOWN_OPTIONS: readonly Option<CountdownLength>[] = [
+  { value: 0, label: "Off" },
+  { value: 3, label: "3 seconds" },
+  { value: 5, label: "5 seconds" },
 ];
 
 export const BUBBLE_STYLE_OPTIONS: readonly Option<BubbleStyle>[] = [

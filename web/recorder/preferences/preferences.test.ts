@@ -84,6 +84,16 @@ describe("loadPreferences", () => {
       },
     ],
     ["misspelt enumerated fields", JSON.stringify({ bubbleStyle: "Pro", bubbleShape: "square" }), {}],
+    ["no countdown", JSON.stringify({ countdownSeconds: 0 }), { countdownSeconds: 0 }],
+    ["a five-second countdown", JSON.stringify({ countdownSeconds: 5 }), { countdownSeconds: 5 }],
+    ["a countdown length not offered", JSON.stringify({ countdownSeconds: 4 }), {}],
+    ["a countdown as text", JSON.stringify({ countdownSeconds: "5" }), {}],
+    [
+      "chosen devices",
+      JSON.stringify({ cameraDeviceId: "cam-2", microphoneDeviceId: "mic-7" }),
+      { cameraDeviceId: "cam-2", microphoneDeviceId: "mic-7" },
+    ],
+    ["device ids that are not text", JSON.stringify({ cameraDeviceId: 2, microphoneDeviceId: null }), {}],
   ])("%s", (_case, stored, expectedFields) => {
     expect(loadPreferences(storageHolding(stored))).toEqual(makePreferences(expectedFields));
   });

@@ -11,6 +11,8 @@ export const BUBBLE_POSITIONS = ["top-left", "top-right", "bottom-left", "bottom
 export const BUBBLE_STYLES = ["minimal", "pro", "brand"] as const;
 export const BUBBLE_SHAPES = ["circle", "squircle"] as const;
 export const QUALITIES = ["1080p", "720p"] as const;
+/** Seconds counted down before recording starts; 0 starts at once. */
+export const COUNTDOWN_LENGTHS = [0, 3, 5] as const;
 
 export type CaptureTarget = (typeof CAPTURE_TARGETS)[number];
 export type PresenterStyle = (typeof PRESENTER_STYLES)[number];
@@ -19,6 +21,7 @@ export type BubblePosition = (typeof BUBBLE_POSITIONS)[number];
 export type BubbleStyle = (typeof BUBBLE_STYLES)[number];
 export type BubbleShape = (typeof BUBBLE_SHAPES)[number];
 export type Quality = (typeof QUALITIES)[number];
+export type CountdownLength = (typeof COUNTDOWN_LENGTHS)[number];
 
 export type RecordingMode = "screen-only" | "screen-webcam" | "screen-audio" | "webcam-only";
 
@@ -42,6 +45,17 @@ export type RecordingPreferences = {
   quality: Quality;
   /** Absolute folder path, or empty until the recorder page fills it from the host. */
   saveFolder: string;
+  countdownSeconds: CountdownLength;
+  /** The chosen camera's device id; empty: the first camera that is not an infrared sensor. */
+  cameraDeviceId: string;
+  /**
+   * Its name, to find it again: the web engine may give the same camera
+   * another id after a restart.
+   */
+  cameraDeviceLabel: string;
+  /** The chosen microphone's device id; empty: the system's default microphone. */
+  microphoneDeviceId: string;
+  microphoneDeviceLabel: string;
 };
 
 export const DEFAULT_PREFERENCES: Readonly<RecordingPreferences> = Object.freeze({
@@ -59,6 +73,11 @@ export const DEFAULT_PREFERENCES: Readonly<RecordingPreferences> = Object.freeze
   lowLight: false,
   quality: "1080p",
   saveFolder: "",
+  countdownSeconds: 3,
+  cameraDeviceId: "",
+  cameraDeviceLabel: "",
+  microphoneDeviceId: "",
+  microphoneDeviceLabel: "",
 });
 
 export const MIN_BUBBLE_SIZE = 0.12;
@@ -154,6 +173,10 @@ function flag(value: unknown, fallback: boolean): boolean {
   return typeof value === "boolean" ? value : fallback;
 }
 
+function text(value: unknown): string {
+  return typeof value === "string" ? value : "";
+}
+
 /** A fresh, valid record from whatever was stored; unknown keys are dropped. */
 export function preferencesFromStored(stored: unknown): RecordingPreferences {
   if (typeof stored !== "object" || stored === null || Array.isArray(stored)) {
@@ -176,6 +199,13 @@ export function preferencesFromStored(stored: unknown): RecordingPreferences {
     lowLight: flag(raw.lowLight, defaults.lowLight),
     quality: raw.quality === "720p" ? "720p" : "1080p",
     saveFolder: typeof raw.saveFolder === "string" ? raw.saveFolder : "",
+    countdownSeconds: COUNTDOWN_LENGTHS.includes(raw.countdownSeconds as CountdownLength)
+      ? (raw.countdownSeconds as CountdownLength)
+      : defaults.countdownSeconds,
+    cameraDeviceId: text(raw.cameraDeviceId),
+    cameraDeviceLabel: text(raw.cameraDeviceLabel),
+    microphoneDeviceId: text(raw.microphoneDeviceId),
+    microphoneDeviceLabel: text(raw.microphoneDeviceLabel),
   };
 }
 

@@ -11,9 +11,13 @@ export function isInfraredCameraLabel(label: string): boolean {
   return INFRARED_LABEL.test(label);
 }
 
-/** The device to ask for first; undefined: let the webview choose. */
+/**
+ * The device to ask for first; undefined: let the webview choose. The user's
+ * chosen camera wins while it is plugged in; otherwise the automatic choice.
+ */
 export async function pickCameraDevice(
   mediaDevices: MediaDevices = navigator.mediaDevices,
+  chosenDeviceId = "",
 ): Promise<MediaDeviceInfo | undefined> {
   if (!mediaDevices?.enumerateDevices) return undefined;
   let devices: MediaDeviceInfo[];
@@ -24,6 +28,8 @@ export async function pickCameraDevice(
   }
   // Before the first camera permission labels are empty, so the first input is taken.
   const videoInputs = devices.filter((device) => device.kind === "videoinput");
+  const chosen = chosenDeviceId ? videoInputs.find((device) => device.deviceId === chosenDeviceId) : undefined;
+  if (chosen) return chosen;
   return videoInputs.find((device) => !isInfraredCameraLabel(device.label)) ?? videoInputs[0];
 }
 
@@ -60,8 +66,9 @@ const PERMISSION_FAILURES = new Set(["NotAllowedError", "SecurityError"]);
 export async function acquireCameraStream(
   quality: Quality,
   mediaDevices: MediaDevices = navigator.mediaDevices,
+  chosenDeviceId = "",
 ): Promise<MediaStream> {
-  const device = await pickCameraDevice(mediaDevices);
+  const device = await pickCameraDevice(mediaDevices, chosenDeviceId);
   const selectors: DeviceSelector[] = device
     ? [{ deviceId: { exact: device.deviceId } }, { facingMode: "user" }]
     : [{ facingMode: "user" }];

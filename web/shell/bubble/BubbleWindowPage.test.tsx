@@ -158,10 +158,10 @@ describe("bubble window states", () => {
 });
 
 describe("bubble camera", () => {
-  it("opens at 720p once recording and shows the mirrored picture", async () => {
+  it("opens the chosen camera at 720p once recording and shows the mirrored picture", async () => {
     await renderPage();
-    await send({});
-    expect(acquireCameraStream).toHaveBeenCalledWith("720p");
+    await send({ cameraDeviceId: "usb-cam" });
+    expect(acquireCameraStream).toHaveBeenCalledWith("720p", navigator.mediaDevices, "usb-cam");
     expect(video()?.getAttribute("aria-label")).toBe("Camera preview");
     expect((video() as HTMLVideoElement & { srcObject: unknown }).srcObject).toBe(opened[0]);
   });

@@ -13,15 +13,20 @@ export function HubHoverControls({ counting, paused, onAction }: HubHoverControl
   const pauseLabel = paused ? "Resume recording" : "Pause recording";
   return (
     <div className="bubble-hub-hover">
-      {!counting && (
-        <HubButton label={pauseLabel} title={pauseLabel} onClick={() => onAction("toggle-pause")}>
-          {paused ? (
-            <Play size={13} fill="currentColor" aria-hidden="true" />
-          ) : (
-            <Pause size={13} fill="currentColor" aria-hidden="true" />
-          )}
-        </HubButton>
-      )}
+      {/* Kept in its place, unseen, while counting down: the other buttons must
+          not shift under the pointer when the recording begins. */}
+      <HubButton
+        label={pauseLabel}
+        title={pauseLabel}
+        reserved={counting}
+        onClick={() => onAction("toggle-pause")}
+      >
+        {paused ? (
+          <Play size={13} fill="currentColor" aria-hidden="true" />
+        ) : (
+          <Pause size={13} fill="currentColor" aria-hidden="true" />
+        )}
+      </HubButton>
       <HubButton
         label="Hide camera bubble"
         title="Hide camera bubble. You stay in the recording."
@@ -45,11 +50,14 @@ type HubButtonProps = {
   label: string;
   title: string;
   className?: string;
+  /** Takes its room but is not there for the user. */
+  reserved?: boolean;
   onClick: () => void;
   children: ReactNode;
 };
 
-function HubButton({ label, title, className, onClick, children }: HubButtonProps) {
+function HubButton({ label, title, className, reserved = false, onClick, children }: HubButtonProps) {
+  if (reserved) return <span className="bubble-hub-button bubble-hub-button--reserved" aria-hidden="true" />;
   return (
     <button
       type="button"

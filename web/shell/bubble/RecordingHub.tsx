@@ -1,4 +1,5 @@
 import type { RecordingActionName, RecordingStatus } from "../protocol/types";
+import { resizeHandleCorner } from "../../recorder/compositor/geometry";
 import { useWindowDrag } from "../windows/useWindowDrag";
 import { hubAnchor, hubTone } from "./bubbleView";
 import { CameraBubble } from "./CameraBubble";
@@ -19,7 +20,12 @@ export function RecordingHub({ status, camera, bubbleSize, onResize, onAction }:
   const startDrag = useWindowDrag();
   const counting = status.countdown != null;
   return (
-    <div className="bubble-hub" data-tone={hubTone(status)} data-anchor={hubAnchor(status)}>
+    <div
+      className="bubble-hub"
+      data-tone={hubTone(status)}
+      data-anchor={hubAnchor(status)}
+      data-handle-edge={resizeHandleCorner(status.bubblePosition).startsWith("t") ? "top" : "bottom"}
+    >
       <div className="bubble-hub-orb">
         <CameraBubble
           stream={camera.stream}

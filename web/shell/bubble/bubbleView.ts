@@ -20,6 +20,7 @@ export const DEFAULT_BUBBLE_STATUS: Readonly<RecordingStatus> = Object.freeze({
   bubbleSize: 0.28,
   quality: "1080p",
   lowLight: false,
+  cameraDeviceId: "",
 });
 
 export type HubTone = "countdown" | "paused" | "recording";

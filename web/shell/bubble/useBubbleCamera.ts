@@ -26,7 +26,7 @@ const BUBBLE_CAMERA_QUALITY = "720p";
 export function useBubbleCamera(status: RecordingStatus): BubbleCamera {
   const [camera, setCamera] = useState<BubbleCamera>(() => closed("loading"));
   const plan = cameraPlan(status);
-  const { showRecordingHub, showCamera, recordingLayout, lowLight } = status;
+  const { showRecordingHub, showCamera, recordingLayout, lowLight, cameraDeviceId } = status;
 
   useEffect(() => {
     if (plan === "closed") {
@@ -41,7 +41,7 @@ export function useBubbleCamera(status: RecordingStatus): BubbleCamera {
     const open = async () => {
       let stream: MediaStream;
       try {
-        stream = await acquireCameraStream(BUBBLE_CAMERA_QUALITY);
+        stream = await acquireCameraStream(BUBBLE_CAMERA_QUALITY, navigator.mediaDevices, cameraDeviceId);
       } catch {
         // Refused or missing: the neutral picture, not an error.
         if (!superseded) setCamera(closed("preview"));
@@ -63,7 +63,7 @@ export function useBubbleCamera(status: RecordingStatus): BubbleCamera {
       superseded = true;
       if (runStream) stopTracks(runStream);
     };
-  }, [plan, showRecordingHub, showCamera, recordingLayout, lowLight]);
+  }, [plan, showRecordingHub, showCamera, recordingLayout, lowLight, cameraDeviceId]);
 
   return camera;
 }

@@ -1,5 +1,7 @@
 import { ArrowUpRight, Clapperboard, Circle, HeartHandshake } from "lucide-react";
 import type { ReactNode } from "react";
+import { usePlatform } from "../usePlatform";
+import { aboutPlatformTexts } from "./aboutTexts";
 import { openProductLink, PRODUCT_LINKS } from "./productLinks";
 import "./about-page.css";
 
@@ -33,6 +35,7 @@ function TextButton({ onClick, children }: { onClick: () => void; children: Reac
 
 /** What the application is, where it saves and where its web pages are. */
 export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onViewRecordings }: AboutPageProps) {
+  const texts = aboutPlatformTexts(usePlatform());
   return (
     <div className="about-page">
       <header className="about-hero">
@@ -73,7 +76,7 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
       <AboutSection title="How recording works">
         <p>
           Modes, the presenter bubble, chapters, hotkeys and privacy are documented on {PRODUCT_LINKS.siteName}.
-          The in-app guide is gone so we only maintain one set of docs.
+          {texts.docsNote && ` ${texts.docsNote}`}
         </p>
         <TextButton onClick={() => openProductLink(PRODUCT_LINKS.docs)}>Open docs</TextButton>
       </AboutSection>
@@ -93,16 +96,15 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
 
       <AboutSection title="Where Kavio lives">
         <p>
-          This desktop app saves .webm files on your Mac or PC and edits them in Kavio Studio. For quick captures
-          and the web editor, use the browser version on {PRODUCT_LINKS.siteName}.
+          {texts.whereItSaves} For quick captures and the web editor, use the browser version on{" "}
+          {PRODUCT_LINKS.siteName}.
         </p>
         <ul className="about-platforms">
-          <li>
-            <span className="about-platform-name">macOS 11+</span> — Native app
-          </li>
-          <li>
-            <span className="about-platform-name">Windows 10 / 11</span> — Native app
-          </li>
+          {texts.editions.map((edition) => (
+            <li key={edition.name}>
+              <span className="about-platform-name">{edition.name}</span> — {edition.status}
+            </li>
+          ))}
           <li>
             <span className="about-platform-name">{PRODUCT_LINKS.siteName}</span> — Web companion{" "}
             <TextButton onClick={() => openProductLink(PRODUCT_LINKS.site)}>Open</TextButton>
@@ -111,11 +113,7 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
       </AboutSection>
 
       <AboutSection title="This project">
-        <p>
-          {APP_NAME} is the native Mac and Windows edition of Kavio. Record locally, keep a library on disk, and use
-          the menu bar or tray plus global hotkeys while you work in other apps. Nothing is uploaded. {APP_NAME} was
-          formerly {FORMER_NAME}.
-        </p>
+        <p>{texts.project.replaceAll("{app}", APP_NAME).replace("{former}", FORMER_NAME)}</p>
       </AboutSection>
 
       <AboutSection title="The Kavio family">

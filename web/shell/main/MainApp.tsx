@@ -2,6 +2,7 @@
 // around one recording controller, with the header, the recording overlays and
 // the wiring to the floating windows, the tray and the hotkeys.
 import { useCallback, useEffect, useMemo, useState } from "react";
+import { useLibraryActions } from "../../library/useLibraryActions";
 import { LibraryPage } from "../../library/LibraryPage";
 import { requestFromPreferences } from "../../recorder/controller/requestFromPreferences";
 import { messageForError } from "../../recorder/controller/types";
@@ -48,7 +49,7 @@ export function MainApp() {
       ),
     [state, elapsed, countdown, cameraOn, canSwitchView, recordingLayout, presenterBubbleRequested, preferences, showBubbleOverlay],
   );
-  const floatingControlsUnavailable = useStatusPublisher(state, status);
+  const { floatingControlsUnavailable, bubbleWindowOnScreen } = useStatusPublisher(state, status);
   const overlays = recordingOverlays({
     state,
     recordingLayout,
@@ -65,8 +66,9 @@ export function MainApp() {
   }, [busy]);
 
   // Without a floating bubble on screen the compositor paints the bubble into the video.
+  // It follows the window as arranged, not the flag, so the switch never shows two bubbles.
   // Told again when a recording starts, because every start resets the controller's flag.
-  const overlayVisible = liveOverlayVisible(showBubbleOverlay, floatingControlsUnavailable, overlays.bubbleWanted);
+  const overlayVisible = liveOverlayVisible(bubbleWindowOnScreen, floatingControlsUnavailable, overlays.bubbleWanted);
   const { setLiveOverlayVisible } = controller;
   useEffect(() => {
     setLiveOverlayVisible(overlayVisible);
@@ -95,8 +97,9 @@ export function MainApp() {
     controller.reloadRecordings().then(show, show);
   };
   const select = (id: string) => setSelection((current) => ({ ...current, selectedId: id }));
+  const libraryActions = useLibraryActions(preferences.saveFolder, controller);
   const deleteRecording = (id: string) => {
-    void controller.deleteRecording(id);
+    void libraryActions.deleteRecording(id);
     setSelection((current) => (current.selectedId === id ? { ...current, selectedId: null } : current));
   };
   const setBubbleSize = (size: number) => {
@@ -193,6 +196,7 @@ export function MainApp() {
                 onDelete={deleteRecording}
                 onNewRecording={goToRecord}
                 onOpenInStudio={openStudio}
+                actions={libraryActions}
               />
             )}
           </div>

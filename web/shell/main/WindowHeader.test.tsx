@@ -212,11 +212,11 @@ describe("window-button clearance", () => {
 
   it.each([
     ["macos", true, linux, { mac: true, captionRight: false }],
-    ["linux", true, mac, { mac: false, captionRight: true }],
+    ["linux", true, mac, { mac: false, captionRight: false }],
     ["windows", false, linux, { mac: false, captionRight: true }],
     [null, true, mac, { mac: true, captionRight: false }],
     [null, true, windows, { mac: false, captionRight: true }],
-    [null, true, linux, { mac: false, captionRight: true }],
+    [null, true, linux, { mac: false, captionRight: false }],
     [null, false, windows, { mac: false, captionRight: false }],
   ] as const)("platform %s, in host %s", (platform, inShell, environment, look) => {
     expect(chromeLook(platform, { inShell, ...environment })).toEqual(look);

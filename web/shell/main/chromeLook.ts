@@ -10,13 +10,16 @@ export type ChromeEnvironment = {
   userAgent: string;
 };
 
+// On Linux the window manager draws the caption buttons in its own frame
+// above the page, so the header keeps no room for them: that room is what
+// pushed the Support button out of the header card in narrow windows.
 export function chromeLook(platform: Platform | null, environment: ChromeEnvironment): ChromeLook {
-  if (platform) return { mac: platform === "macos", captionRight: platform !== "macos" };
+  if (platform) return { mac: platform === "macos", captionRight: platform === "windows" };
   // Outside the host there are no window buttons to make room for.
   if (!environment.inShell) return { mac: false, captionRight: false };
   const macLike =
     environment.navigatorPlatform.toLowerCase().includes("mac") || environment.userAgent.includes("Mac");
-  return { mac: macLike, captionRight: environment.userAgent.includes("Windows") || !macLike };
+  return { mac: macLike, captionRight: !macLike && environment.userAgent.includes("Windows") };
 }
 
 /** Widths, in CSS pixels, at which the header changes. */

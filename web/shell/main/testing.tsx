@@ -25,7 +25,7 @@ export function makeControllerView(fields: Partial<RecordingControllerView> = {}
     toggleCamera: vi.fn(() => false),
     setLiveOverlayVisible: vi.fn(),
     setBubbleSize: vi.fn(),
-    deleteRecording: vi.fn(async () => {}),
+    deleteRecording: vi.fn(async () => "trashed" as const),
     reloadRecordings: vi.fn(async () => {}),
     formatTime,
     screenVideoRef: { current: null },

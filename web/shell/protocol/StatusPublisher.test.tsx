@@ -151,11 +151,11 @@ describe("window arrangement", () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => {});
     const fake = install({ main: { visible: true }, "bubble-preview": {} });
     const { result, rerender } = renderPublisher({ state: "recording" });
-    await waitFor(() => expect(result.current).toBe(true));
+    await waitFor(() => expect(result.current.floatingControlsUnavailable).toBe(true));
     expect(fake.windows.main.position).not.toEqual({ x: -32000, y: -32000 });
 
     rerender({ state: "idle" });
-    await waitFor(() => expect(result.current).toBe(false));
+    await waitFor(() => expect(result.current.floatingControlsUnavailable).toBe(false));
     logged.mockRestore();
   });
 });

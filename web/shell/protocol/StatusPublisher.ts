@@ -16,7 +16,10 @@ export class StatusPublisher {
   private latest: RecordingStatus | null = null;
   private readonly chain = new WindowChain();
 
-  constructor(private readonly onFloatingControlsUnavailable: (unavailable: boolean) => void) {}
+  constructor(
+    private readonly onFloatingControlsUnavailable: (unavailable: boolean) => void,
+    private readonly onBubbleWindowOnScreen: (onScreen: boolean) => void,
+  ) {}
 
   /** Answers every status request with the latest snapshot, until the returned function is called. */
   answerRequests(): Unsubscribe {
@@ -41,6 +44,7 @@ export class StatusPublisher {
         isSuperseded,
         publishLatestStatus: () => this.publishLatest(),
         setFloatingControlsUnavailable: this.onFloatingControlsUnavailable,
+        setBubbleWindowOnScreen: this.onBubbleWindowOnScreen,
       }),
     );
   }
@@ -49,11 +53,19 @@ export class StatusPublisher {
 /**
  * Publishes `status` whenever it is a new object (about twice a second while
  * recording) and rearranges the windows only when one of the inputs that move
- * windows changes, never on a clock tick. Gives `floatingControlsUnavailable`.
+ * windows changes, never on a clock tick. Gives `floatingControlsUnavailable`
+ * and whether the arrangement has the bubble window on screen.
  */
-export function useStatusPublisher(state: RecordingState, status: RecordingStatus): boolean {
+export function useStatusPublisher(
+  state: RecordingState,
+  status: RecordingStatus,
+): { floatingControlsUnavailable: boolean; bubbleWindowOnScreen: boolean } {
   const [floatingControlsUnavailable, setFloatingControlsUnavailable] = useState(false);
-  const publisher = useMemo(() => new StatusPublisher(setFloatingControlsUnavailable), []);
+  const [bubbleWindowOnScreen, setBubbleWindowOnScreen] = useState(true);
+  const publisher = useMemo(
+    () => new StatusPublisher(setFloatingControlsUnavailable, setBubbleWindowOnScreen),
+    [],
+  );
 
   useEffect(() => publisher.answerRequests(), [publisher]);
 
@@ -72,5 +84,5 @@ export function useStatusPublisher(state: RecordingState, status: RecordingStatu
     });
   }, [publisher, state, bubblePosition, bubbleSize, recordingLayout, showBubbleOverlay, showRecordingHub, source]);
 
-  return floatingControlsUnavailable;
+  return { floatingControlsUnavailable, bubbleWindowOnScreen };
 }

@@ -44,6 +44,7 @@ describe("recording status", () => {
       bubbleSize: 0.28,
       quality: "1080p",
       lowLight: false,
+      cameraDeviceId: "",
     });
   });
 
@@ -97,7 +98,15 @@ describe("recording status", () => {
   it("passes the floating-bubble flag and the bubble preferences through", () => {
     const sent = status(
       { state: "recording", canSwitchView: true },
-      { bubblePosition: "top-left", bubbleStyle: "brand", bubbleShape: "squircle", bubbleSize: 0.4, quality: "720p", lowLight: true },
+      {
+        bubblePosition: "top-left",
+        bubbleStyle: "brand",
+        bubbleShape: "squircle",
+        bubbleSize: 0.4,
+        quality: "720p",
+        lowLight: true,
+        cameraDeviceId: "cam-2",
+      },
       false,
     );
     expect(sent).toMatchObject({
@@ -109,6 +118,7 @@ describe("recording status", () => {
       bubbleSize: 0.4,
       quality: "720p",
       lowLight: true,
+      cameraDeviceId: "cam-2",
     });
   });
 });

@@ -30,6 +30,7 @@ export type StatusPreferenceInputs = Pick<
   | "bubbleSize"
   | "quality"
   | "lowLight"
+  | "cameraDeviceId"
 >;
 
 export function isBusyState(state: RecordingState): boolean {
@@ -87,5 +88,6 @@ export function buildRecordingStatus(
     bubbleSize: preferences.bubbleSize,
     quality: preferences.quality,
     lowLight: preferences.lowLight,
+    cameraDeviceId: preferences.cameraDeviceId,
   };
 }

@@ -37,6 +37,8 @@ export type RecordingStatus = {
   bubbleSize: number;
   quality: Quality;
   lowLight: boolean;
+  /** The camera the user chose; empty: the automatic choice. The bubble window opens the same one. */
+  cameraDeviceId: string;
 };
 
 export type RecordingActionName =

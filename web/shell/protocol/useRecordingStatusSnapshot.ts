@@ -11,13 +11,34 @@ export function useRecordingStatusSnapshot(
   showBubbleOverlay: boolean,
 ): RecordingStatus {
   const { state, elapsed, countdown, cameraOn, canSwitchView, recordingLayout, presenterBubbleRequested } = controller;
-  const { presenterStyle, captureTarget, camera, bubblePosition, bubbleStyle, bubbleShape, bubbleSize, quality, lowLight } =
-    preferences;
+  const {
+    presenterStyle,
+    captureTarget,
+    camera,
+    bubblePosition,
+    bubbleStyle,
+    bubbleShape,
+    bubbleSize,
+    quality,
+    lowLight,
+    cameraDeviceId,
+  } = preferences;
   return useMemo(
     () =>
       buildRecordingStatus(
         { state, elapsed, countdown, cameraOn, canSwitchView, recordingLayout, presenterBubbleRequested },
-        { presenterStyle, captureTarget, camera, bubblePosition, bubbleStyle, bubbleShape, bubbleSize, quality, lowLight },
+        {
+          presenterStyle,
+          captureTarget,
+          camera,
+          bubblePosition,
+          bubbleStyle,
+          bubbleShape,
+          bubbleSize,
+          quality,
+          lowLight,
+          cameraDeviceId,
+        },
         showBubbleOverlay,
       ),
     [
@@ -37,6 +58,7 @@ export function useRecordingStatusSnapshot(
       bubbleSize,
       quality,
       lowLight,
+      cameraDeviceId,
       showBubbleOverlay,
     ],
   );

@@ -6,7 +6,7 @@ import type {
   PhysicalSize,
   ShellBridge,
   ShellWindow,
-  TrayMenuItem,
+  TrayOptions,
   WindowSize,
 } from "../bridge";
 
@@ -23,6 +23,7 @@ export type FakeWindowState = {
   size: PhysicalSize;
   scaleFactor: number;
   fullscreen: boolean;
+  maximized: boolean;
   alwaysOnTop: boolean;
   monitor: MonitorInfo | null;
 };
@@ -42,7 +43,7 @@ export type FakeBridge = {
   windows: Record<string, FakeWindowState>;
   windowCalls: WindowCall[];
   /** Every tray.set, in order; the last one is what the tray shows. */
-  traySets: { tooltip: string; menu: TrayMenuItem[] }[];
+  traySets: TrayOptions[];
   trayRemoved: () => boolean;
   clickTrayItem(id: string): void;
   registeredShortcuts: () => string[];
@@ -65,6 +66,7 @@ export function fakeWindowState(fields: Partial<FakeWindowState> = {}): FakeWind
     size: { width: 900, height: 680 },
     scaleFactor: 1,
     fullscreen: false,
+    maximized: false,
     alwaysOnTop: false,
     monitor: FAKE_MONITOR,
     ...fields,
@@ -84,6 +86,8 @@ export type FakeBridgeOptions = {
   takenShortcuts?: string[];
   /** tray.set fails. */
   trayFails?: boolean;
+  /** What the desktop prefers, as the host reports it. */
+  colorScheme?: string;
 };
 
 /** The URL form the fake gives local files, so tests can predict it. */
@@ -99,6 +103,27 @@ function notFaked(member: string) {
 
 function asErrorText(reason: unknown): string {
   return reason instanceof Error ? reason.message : String(reason);
+}
+
+// Like a window manager: maximised fills the work area, and leaving it gives
+// back the size and place from before.
+const normalGeometries = new WeakMap<FakeWindowState, Pick<FakeWindowState, "position" | "size">>();
+
+function maximize(w: FakeWindowState): void {
+  if (w.maximized) return;
+  normalGeometries.set(w, { position: { ...w.position }, size: { ...w.size } });
+  w.maximized = true;
+  if (w.monitor) {
+    w.position = { ...w.monitor.workArea.position };
+    w.size = { ...w.monitor.workArea.size };
+  }
+}
+
+function unmaximize(w: FakeWindowState): void {
+  if (!w.maximized) return;
+  w.maximized = false;
+  const normal = normalGeometries.get(w);
+  if (normal) Object.assign(w, { position: { ...normal.position }, size: { ...normal.size } });
 }
 
 function fakeWindow(
@@ -126,12 +151,15 @@ function fakeWindow(
     scaleFactor: op("scaleFactor", (w) => w.scaleFactor),
     currentMonitor: op("currentMonitor", (w) => w.monitor),
     isVisible: op("isVisible", (w) => w.visible),
-    isMaximized: op("isMaximized", () => false),
+    isMaximized: op("isMaximized", (w) => w.maximized),
+    isExposed: op("isExposed", (w) => w.visible),
     isFullscreen: op("isFullscreen", (w) => w.fullscreen),
     title: op("title", () => label),
     show: op("show", (w) => void (w.visible = true)),
     hide: op("hide", (w) => void (w.visible = false)),
-    toggleMaximize: op("toggleMaximize", () => undefined),
+    toggleMaximize: op("toggleMaximize", (w) => (w.maximized ? unmaximize(w) : maximize(w))),
+    maximize: op("maximize", maximize),
+    unmaximize: op("unmaximize", unmaximize),
     setSize: (size: WindowSize) =>
       op("setSize", (w) => {
         const scale = size.unit === "logical" ? w.scaleFactor : 1;
@@ -156,6 +184,7 @@ export function installFakeBridge({
   failingEvents = [],
   takenShortcuts = [],
   trayFails = false,
+  colorScheme = "no-preference",
 }: FakeBridgeOptions = {}): FakeBridge {
   const invocations: Invocation[] = [];
   const openedUrls: string[] = [];
@@ -166,7 +195,7 @@ export function installFakeBridge({
     Object.entries(windowFields).map(([windowLabel, fields]) => [windowLabel, fakeWindowState(fields)]),
   );
   const windowCalls: WindowCall[] = [];
-  const traySets: { tooltip: string; menu: TrayMenuItem[] }[] = [];
+  const traySets: TrayOptions[] = [];
   let trayRemoved = false;
   const trayHandlers = new Set<(id: string) => void>();
   const shortcuts = new Map<string, () => void>();
@@ -203,13 +232,14 @@ export function installFakeBridge({
     },
     emitTo: notFaked("emitTo"),
     fileUrl: fakeFileUrl,
+    colorScheme: async () => colorScheme,
     currentWindow: () => windowByLabel(label),
     windowByLabel,
     tray: {
       async set(options) {
         if (trayFails) throw "no tray available";
         trayRemoved = false;
-        traySets.push({ tooltip: options.tooltip, menu: options.menu.map((item) => ({ ...item })) });
+        traySets.push({ ...options, menu: options.menu.map((item) => ({ ...item })) });
       },
       onMenuItem(handler) {
         trayHandlers.add(handler);

@@ -45,7 +45,7 @@ describe("tray controller", () => {
     render(<TrayController {...idle} />);
     await waitFor(() => expect(fake.registeredShortcuts()).toEqual(HOTKEYS));
     expect(fake.traySets).toHaveLength(1);
-    expect(lastTray(fake)?.tooltip).toBe("Kavio");
+    expect(lastTray(fake)).toMatchObject({ tooltip: "Kavio", look: "idle", menuOnLeftClick: true });
     // No save folder yet: Start is off from the first moment.
     expect(enabledItems(fake)).toEqual(["show-app", "open-save-folder", "quit"]);
   });
@@ -74,6 +74,7 @@ describe("tray controller", () => {
 
     rerender(<TrayController {...idle} isBusy isPaused elapsed="01:02:03" canToggleBubbleOverlay bubbleOverlayVisible={false} />);
     expect(lastTray(fake)?.tooltip).toBe("Recording 01:02:03 · Paused");
+    expect(lastTray(fake)?.look).toBe("paused");
     expect(enabledItems(fake)).toEqual([
       "stop-recording",
       "toggle-pause",

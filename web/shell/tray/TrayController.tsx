@@ -2,13 +2,15 @@
 // window's page lives. Neither talks to the recording controller: both send
 // the cross-window events, and the main window's handlers apply the guards.
 import { useEffect, useRef } from "react";
-import { shellBridge } from "../bridge";
+import { shellBridge, type TrayOptions } from "../bridge";
 import { getPlatform, type Platform } from "../platform";
 import { sendAction, sendAppCommand } from "../protocol/events";
 import { registerGlobalHotkeys } from "./hotkeys";
 import {
+  menuOpensOnLeftClick,
   shellTrayMenu,
   trayItemSend,
+  trayLook,
   trayMenuEntries,
   trayTooltip,
   type TrayInputs,
@@ -20,8 +22,13 @@ function send(what: TraySend) {
   sent.catch((error: unknown) => console.error("Could not send from the tray", error));
 }
 
-function trayOptions(inputs: TrayInputs, platform: Platform) {
-  return { tooltip: trayTooltip(inputs), menu: shellTrayMenu(trayMenuEntries(inputs), platform) };
+function trayOptions(inputs: TrayInputs, platform: Platform): TrayOptions {
+  return {
+    tooltip: trayTooltip(inputs),
+    menu: shellTrayMenu(trayMenuEntries(inputs), platform),
+    look: trayLook(inputs),
+    menuOnLeftClick: menuOpensOnLeftClick(platform),
+  };
 }
 
 /** Renders nothing; `MainApp` gives it the recording's inputs on every render. */

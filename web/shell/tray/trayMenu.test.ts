@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { shellTrayMenu, trayItemSend, trayMenuEntries, trayTooltip, type TrayInputs } from "./trayMenu";
+import {
+  menuOpensOnLeftClick,
+  shellTrayMenu,
+  trayItemSend,
+  trayLook,
+  trayMenuEntries,
+  trayTooltip,
+  type TrayInputs,
+} from "./trayMenu";
 
 const idle: TrayInputs = {
   isBusy: false,
@@ -96,5 +104,24 @@ describe("what the items send", () => {
     ["eject", null],
   ])("%s sends %o", (id, sends) => {
     expect(trayItemSend(id)).toEqual(sends);
+  });
+});
+
+describe("tray icon", () => {
+  it.each([
+    [{}, "idle"],
+    [{ isBusy: true }, "idle"],
+    [{ isBusy: true, isRecording: true }, "recording"],
+    [{ isBusy: true, isPaused: true }, "paused"],
+  ])("%o shows the %s look", (inputs, look) => {
+    expect(trayLook({ ...idle, ...inputs })).toBe(look);
+  });
+
+  it.each([
+    ["linux", true],
+    ["macos", true],
+    ["windows", false],
+  ] as const)("on %s a left click opens the menu: %s", (platform, opens) => {
+    expect(menuOpensOnLeftClick(platform)).toBe(opens);
   });
 });

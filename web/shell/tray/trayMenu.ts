@@ -1,6 +1,6 @@
 // The tray menu as data: its items, when each is enabled, the two texts that
 // follow the recording, the tooltip, and what each item sends.
-import type { TrayMenuItem } from "../bridge";
+import type { TrayLook, TrayMenuItem } from "../bridge";
 import type { Platform } from "../platform";
 import type { AppCommandName, RecordingActionName } from "../protocol/types";
 
@@ -84,6 +84,17 @@ export function trayTooltip(inputs: Pick<TrayInputs, "isRecording" | "isPaused" 
   if (inputs.isPaused) return `Recording ${inputs.elapsed} · Paused`;
   if (inputs.isRecording) return `Recording ${inputs.elapsed}`;
   return "Kavio";
+}
+
+/** The icon's badge: none while idle (preparing and the countdown included). */
+export function trayLook(inputs: Pick<TrayInputs, "isRecording" | "isPaused">): TrayLook {
+  if (inputs.isPaused) return "paused";
+  return inputs.isRecording ? "recording" : "idle";
+}
+
+/** Windows keeps the left click for the app itself; elsewhere it opens the menu. */
+export function menuOpensOnLeftClick(platform: Platform): boolean {
+  return platform !== "windows";
 }
 
 /** "CommandOrControl+Shift+R" as the user's keyboard names it. */

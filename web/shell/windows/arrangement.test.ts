@@ -49,6 +49,7 @@ function context(superseded = () => false) {
     isSuperseded: superseded,
     publishLatestStatus: vi.fn(),
     setFloatingControlsUnavailable: vi.fn(),
+    setBubbleWindowOnScreen: vi.fn(),
   } satisfies ArrangementContext;
 }
 
@@ -63,6 +64,35 @@ describe("syncRecordingWindows", () => {
     expect(ctx.publishLatestStatus).toHaveBeenCalledTimes(1);
     expect(ctx.setFloatingControlsUnavailable).toHaveBeenCalledWith(false);
   });
+
+  it.each([
+    [
+      "hiding the bubble",
+      { "control-pill": {}, "bubble-preview": { visible: true } },
+      { showRecordingHub: true, showBubbleOverlay: false },
+      ["control-pill.show", "bubble-preview.hide", "bubble painted: true"],
+    ],
+    [
+      "showing it again",
+      { "control-pill": { visible: true }, "bubble-preview": {} },
+      { showRecordingHub: true },
+      ["bubble painted: false", "bubble-preview.show", "control-pill.hide"],
+    ],
+  ] as const)(
+    "%s: one floating control is always on screen and the video never has two bubbles",
+    async (_case, floating, fields, order) => {
+      const fake = installFakeBridge({ windows: { main: { visible: true }, ...floating } });
+      const ctx = context();
+      ctx.setBubbleWindowOnScreen.mockImplementation((onScreen: boolean) =>
+        fake.windowCalls.push({ label: "bubble painted", operation: String(!onScreen) }),
+      );
+      await syncRecordingWindows(inputs({ state: "recording", ...fields }), ctx);
+      const steps = fake.windowCalls
+        .map((call) => (call.label === "bubble painted" ? `bubble painted: ${call.operation}` : `${call.label}.${call.operation}`))
+        .filter((step) => order.includes(step as never));
+      expect(steps).toEqual(order);
+    },
+  );
 
   it("without a pill window restores the main window and reports the controls unavailable", async () => {
     const fake = installFakeBridge({ windows: { main: { visible: true, position: { x: 50, y: 60 } }, "bubble-preview": {} } });

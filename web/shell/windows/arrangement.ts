@@ -5,6 +5,8 @@
 import type { RecordingState } from "../../recorder/controller/types";
 import type { RecordingStatus } from "../protocol/types";
 import {
+  BUBBLE_WINDOW_LABEL,
+  CONTROL_PILL_LABEL,
   forgetBubblePosition,
   hideBubbleWindow,
   hideControlPill,
@@ -13,6 +15,7 @@ import {
   showBubbleWindow,
   showControlPill,
   showWebcamFullscreen,
+  waitUntilOnScreen,
 } from "./windowHelpers";
 
 export type ArrangementInputs = { state: RecordingState } & Pick<
@@ -39,6 +42,12 @@ export type ArrangementContext = {
   /** Publishes the latest status; failures are the publisher's to log. */
   publishLatestStatus: () => void;
   setFloatingControlsUnavailable: (unavailable: boolean) => void;
+  /**
+   * Whether the bubble window is (about to be) on screen. The compositor paints
+   * the bubble into the video only while it is not, and the switch follows the
+   * window: never a frame with two bubbles.
+   */
+  setBubbleWindowOnScreen: (onScreen: boolean) => void;
 };
 
 async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, context: ArrangementContext) {
@@ -50,18 +59,24 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
       await showWebcamFullscreen();
       context.publishLatestStatus();
       return;
+    // The new floating window shows before the old one goes, so some recording
+    // control is on screen all the time.
     case "floating-bubble":
-      await hideControlPill();
+      context.setBubbleWindowOnScreen(true);
       await showBubbleWindow(inputs.bubblePosition, inputs.bubbleSize);
       // The window just shown gets the current state at once.
       context.publishLatestStatus();
+      await waitUntilOnScreen(BUBBLE_WINDOW_LABEL);
+      await hideControlPill();
       if (context.isSuperseded()) return;
       await parkMainWindow();
       return;
     case "pill":
-      await hideBubbleWindow();
       await showControlPill();
       context.publishLatestStatus();
+      await waitUntilOnScreen(CONTROL_PILL_LABEL);
+      await hideBubbleWindow();
+      context.setBubbleWindowOnScreen(false);
       if (context.isSuperseded()) return;
       await parkMainWindow();
       return;
@@ -72,6 +87,8 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
     case "idle":
       await hideControlPill();
       await hideBubbleWindow();
+      // The next recording starts with its bubble floating again.
+      context.setBubbleWindowOnScreen(true);
       forgetBubblePosition();
       await restoreMainWindow();
       return;

@@ -40,6 +40,19 @@ describe("control pill", () => {
     });
   });
 
+  // The operations go out together; a show sent before the placing would flash the window elsewhere.
+  it.each([
+    ["pill", showControlPill, "control-pill"],
+    ["bubble", () => showBubbleWindow("bottom-right", 0.28), "bubble-preview"],
+  ] as const)("the %s is sized and placed before it shows", async (_name, show, label) => {
+    await show();
+    const operations = fake.windowCalls.filter((call) => call.label === label).map((call) => call.operation);
+    const shownAt = operations.indexOf("show");
+    expect(shownAt).toBeGreaterThan(operations.lastIndexOf("setSize"));
+    expect(shownAt).toBeGreaterThan(operations.lastIndexOf("setPosition"));
+    expect(shownAt).toBeGreaterThan(operations.lastIndexOf("setAlwaysOnTop"));
+  });
+
   it("stays where the user dragged it while visible", async () => {
     fake.windows["control-pill"].visible = true;
     fake.windows["control-pill"].position = { x: 5, y: 6 };
@@ -129,6 +142,19 @@ describe("main window", () => {
       position: { x: 200, y: 150 },
     });
     expect(fake.windowCalls.at(-1)).toEqual({ label: "main", operation: "setFocus" });
+  });
+
+  it("comes back maximised when it was, with its normal size kept for un-maximising", async () => {
+    fake.windows.main.position = { x: 200, y: 150 };
+    fake.windows.main.size = { width: 1000, height: 700 };
+    await fake.bridge.windowByLabel("main").maximize();
+    await parkMainWindow();
+    expect(fake.windows.main).toMatchObject({ maximized: false, position: { x: -32000, y: -32000 } });
+
+    await restoreMainWindow();
+    expect(fake.windows.main).toMatchObject({ maximized: true, size: { width: 1920, height: 1040 } });
+    await fake.bridge.windowByLabel("main").unmaximize();
+    expect(fake.windows.main).toMatchObject({ size: { width: 1000, height: 700 }, position: { x: 200, y: 150 } });
   });
 
   it("brings a window still parked, with nothing saved, to the middle of its monitor", async () => {

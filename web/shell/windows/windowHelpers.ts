@@ -28,7 +28,8 @@ export const WEBCAM_UNAVAILABLE = "Webcam overlay window is unavailable";
 /** The host's answer to an operation on a label it has no window for. */
 const MISSING_WINDOW_ERROR = "no window with label";
 
-type Geometry = { width: number; height: number; x: number; y: number };
+/** The main window's place before a recording; a maximised one keeps its normal size too. */
+type Geometry = { width: number; height: number; x: number; y: number; maximized: boolean };
 
 // Main-window state that outlives one arrangement.
 let rememberedBubblePosition: { x: number; y: number } | null = null;
@@ -67,30 +68,72 @@ async function currentMonitor() {
   return shellBridge()?.currentWindow().currentMonitor() ?? null;
 }
 
+/**
+ * Sends window operations at once instead of one after another's answer. The
+ * host carries them out in the order they were sent, so the steps keep their
+ * order while the whole sequence costs one round trip: during a recording the
+ * main window's page is busy and each round trip can take a large part of a
+ * second.
+ */
+function inOrder<T extends readonly unknown[]>(...operations: T): Promise<{ -readonly [K in keyof T]: Awaited<T[K]> }> {
+  return Promise.all(operations);
+}
+
 // Outside the host there are no floating windows either: the "unavailable"
 // failures then turn on the main window's own recording controls.
 export async function showControlPill(): Promise<void> {
-  const { window: pill, visible } = await requireWindow(CONTROL_PILL_LABEL, PILL_UNAVAILABLE);
-  await pill.setSize({ ...CONTROL_PILL_SIZE, unit: "logical" });
+  const [{ window: pill, visible }, monitor] = await Promise.all([
+    requireWindow(CONTROL_PILL_LABEL, PILL_UNAVAILABLE),
+    currentMonitor(),
+  ]);
   // A visible pill stays where the user dragged it.
-  if (!visible) {
-    const monitor = await currentMonitor();
-    if (monitor) await pill.setPosition(controlPillPosition(monitor.workArea, monitor.scaleFactor));
+  const place = !visible && monitor ? [pill.setPosition(controlPillPosition(monitor.workArea, monitor.scaleFactor))] : [];
+  await inOrder(pill.setSize({ ...CONTROL_PILL_SIZE, unit: "logical" }), ...place, pill.setAlwaysOnTop(true), pill.show());
+}
+
+/** How long a window that was just shown gets to reach the screen. */
+const SHOW_SETTLE_MS = 500;
+const SHOW_POLL_MS = 10;
+
+/**
+ * Waits until the window system has put a just-shown window on screen, so the
+ * window it replaces can go without a moment where neither shows. Gives up
+ * quietly after a short while: a window that never shows is no reason to keep
+ * the other one.
+ */
+export async function waitUntilOnScreen(label: string): Promise<void> {
+  const window = shellBridge()?.windowByLabel(label);
+  if (!window) return;
+  const deadline = Date.now() + SHOW_SETTLE_MS;
+  while (Date.now() < deadline) {
+    // A window the host does not have is not worth waiting for either.
+    if (await window.isExposed().catch(() => true)) return;
+    await new Promise((resolve) => setTimeout(resolve, SHOW_POLL_MS));
   }
-  await pill.setAlwaysOnTop(true);
-  await pill.show();
+}
+
+/** A window the host does not have needs no hiding: resolves to null then. */
+async function unlessMissing<T>(operations: Promise<T>): Promise<T | null> {
+  try {
+    return await operations;
+  } catch (error) {
+    if (errorText(error).startsWith(MISSING_WINDOW_ERROR)) return null;
+    throw error;
+  }
 }
 
 export async function hideControlPill(): Promise<void> {
-  const located = await locateWindow(CONTROL_PILL_LABEL);
-  await located?.window.hide();
+  const pill = shellBridge()?.windowByLabel(CONTROL_PILL_LABEL);
+  if (pill) await unlessMissing(pill.hide());
 }
 
 export async function resizeBubbleWindow(window: ShellWindow, size: unknown): Promise<void> {
   const side = bubbleWindowSize(size);
-  await window.setSize({ width: side, height: side, unit: "logical" });
-  // The bubble draws its own shadow; a window shadow would frame the transparent square.
-  await window.setShadow(false).catch(() => {});
+  await inOrder(
+    window.setSize({ width: side, height: side, unit: "logical" }),
+    // The bubble draws its own shadow; a window shadow would frame the transparent square.
+    window.setShadow(false).catch(() => {}),
+  );
 }
 
 /** The bubble window resizing itself while the user resizes the bubble. */
@@ -103,12 +146,17 @@ export async function placeBubbleWindow(
   position: string,
   size: number = DEFAULT_BUBBLE_SIZE,
 ): Promise<void> {
-  const located = await locateWindow(BUBBLE_WINDOW_LABEL);
-  const monitor = located ? await currentMonitor() : null;
+  const [located, monitor, platform] = await Promise.all([
+    locateWindow(BUBBLE_WINDOW_LABEL),
+    currentMonitor(),
+    platformOrOther(),
+  ]);
   if (!located || !monitor) return;
-  const clearance = bubbleBottomClearance(await platformOrOther());
-  await resizeBubbleWindow(located.window, size);
-  await located.window.setPosition(bubbleWindowPosition(monitor, position, size, clearance));
+  const clearance = bubbleBottomClearance(platform);
+  await inOrder(
+    resizeBubbleWindow(located.window, size),
+    located.window.setPosition(bubbleWindowPosition(monitor, position, size, clearance)),
+  );
 }
 
 export async function showBubbleWindow(
@@ -118,15 +166,18 @@ export async function showBubbleWindow(
   const { window: bubble, visible } = await requireWindow(BUBBLE_WINDOW_LABEL, BUBBLE_UNAVAILABLE);
   if (visible) {
     // A live size change: the window stays where it is.
-    await resizeBubbleWindow(bubble, size);
+    await inOrder(resizeBubbleWindow(bubble, size), bubble.setAlwaysOnTop(true), bubble.show());
   } else if (rememberedBubblePosition) {
-    await resizeBubbleWindow(bubble, size);
-    await bubble.setPosition(rememberedBubblePosition);
+    await inOrder(
+      resizeBubbleWindow(bubble, size),
+      bubble.setPosition(rememberedBubblePosition),
+      bubble.setAlwaysOnTop(true),
+      bubble.show(),
+    );
   } else {
     await placeBubbleWindow(position, size);
+    await inOrder(bubble.setAlwaysOnTop(true), bubble.show());
   }
-  await bubble.setAlwaysOnTop(true);
-  await bubble.show();
 }
 
 /**
@@ -136,20 +187,48 @@ export async function showBubbleWindow(
  * bubble from its corner.
  */
 export async function hideBubbleWindow(): Promise<void> {
-  const located = await locateWindow(BUBBLE_WINDOW_LABEL);
-  if (!located) return;
-  if (located.visible) {
-    try {
-      rememberedBubblePosition = await located.window.outerPosition();
-    } catch {
-      // Without the position the bubble simply starts at its corner next time.
-    }
-  }
-  await located.window.hide();
+  const bubble = shellBridge()?.windowByLabel(BUBBLE_WINDOW_LABEL);
+  if (!bubble) return;
+  // Asked before the hide, so answered for the bubble as it was. Without the
+  // position the bubble simply starts at its corner next time.
+  const answers = await unlessMissing(
+    inOrder(bubble.isVisible(), bubble.outerPosition().catch(() => null), bubble.hide()),
+  );
+  const [visible, position] = answers ?? [false, null];
+  if (visible && position) rememberedBubblePosition = position;
 }
 
 export function forgetBubblePosition(): void {
   rememberedBubblePosition = null;
+}
+
+/** How long a window manager gets to give a window back its normal size. */
+const UNMAXIMIZE_SETTLE_MS = 1_000;
+const UNMAXIMIZE_POLL_MS = 25;
+
+/**
+ * Leaves maximised and waits until the window manager has given the window
+ * its normal size back, so that size is what the restore uses. Parking takes
+ * the window away from the manager, which then forgets the normal size.
+ */
+async function unmaximizeAndSettle(main: ShellWindow): Promise<void> {
+  const maximizedSize = await main.innerSize();
+  await main.unmaximize();
+  const deadline = Date.now() + UNMAXIMIZE_SETTLE_MS;
+  while (Date.now() < deadline) {
+    const size = await main.innerSize();
+    if (size.width !== maximizedSize.width || size.height !== maximizedSize.height) return;
+    await new Promise((resolve) => setTimeout(resolve, UNMAXIMIZE_POLL_MS));
+  }
+}
+
+async function readMainGeometry(main: ShellWindow): Promise<Geometry> {
+  const maximized = await main.isMaximized();
+  if (maximized) await unmaximizeAndSettle(main);
+  // The size is set back as the inner size, so the inner size is what is kept;
+  // keeping the outer one would grow a decorated window by its frame each time.
+  const [size, position] = await Promise.all([main.innerSize(), main.outerPosition()]);
+  return { ...size, ...position, maximized };
 }
 
 export async function parkMainWindow(): Promise<void> {
@@ -159,18 +238,17 @@ export async function parkMainWindow(): Promise<void> {
   await main.setFullscreen(false);
   if (!savedMainGeometry) {
     try {
-      // The size is set back as the inner size, so the inner size is what is kept;
-      // keeping the outer one would grow a decorated window by its frame each time.
-      const [size, position] = await Promise.all([main.innerSize(), main.outerPosition()]);
-      savedMainGeometry = { ...size, ...position };
+      savedMainGeometry = await readMainGeometry(main);
     } catch {
       // Nothing saved: the restore falls back to the default size in place.
     }
   }
-  await main.setSize({ width: PARKED_MAIN_WINDOW.width, height: PARKED_MAIN_WINDOW.height, unit: "logical" });
-  await main.setPosition({ x: PARKED_MAIN_WINDOW.x, y: PARKED_MAIN_WINDOW.y });
-  // Hidden, the window's page could be throttled: the recording runs in it.
-  await main.show();
+  await inOrder(
+    main.setSize({ width: PARKED_MAIN_WINDOW.width, height: PARKED_MAIN_WINDOW.height, unit: "logical" }),
+    main.setPosition({ x: PARKED_MAIN_WINDOW.x, y: PARKED_MAIN_WINDOW.y }),
+    // Hidden, the window's page could be throttled: the recording runs in it.
+    main.show(),
+  );
 }
 
 export async function restoreMainWindow(): Promise<void> {
@@ -178,10 +256,10 @@ export async function restoreMainWindow(): Promise<void> {
   if (!located) return;
   const main = located.window;
   await main.setFullscreen(false);
-  if (savedMainGeometry) {
-    const { width, height, x, y } = savedMainGeometry;
-    await main.setSize({ width, height, unit: "physical" });
-    await main.setPosition({ x, y });
+  const saved = savedMainGeometry;
+  if (saved) {
+    await main.setSize({ width: saved.width, height: saved.height, unit: "physical" });
+    await main.setPosition({ x: saved.x, y: saved.y });
     savedMainGeometry = null;
   } else {
     await main.setSize({ ...DEFAULT_MAIN_WINDOW_SIZE, unit: "logical" });
@@ -195,6 +273,8 @@ export async function restoreMainWindow(): Promise<void> {
     }
   }
   await main.show();
+  // Maximised again from its normal place, so un-maximising later returns there.
+  if (saved?.maximized) await main.maximize();
   await main.setFocus();
 }
 

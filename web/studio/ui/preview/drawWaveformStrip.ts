@@ -28,7 +28,7 @@ export function drawWaveformStrip(context: StripContext, input: WaveformStripInp
   const layout = layoutWaveformStrip(input);
   if (layout.kind === "empty") {
     if (!layout.loadingMark) return;
-    context.font = "11px system-ui, sans-serif";
+    context.font = "11px 'IBM Plex Sans', sans-serif";
     context.textAlign = "center";
     context.textBaseline = "middle";
     context.fillStyle = LOADING;

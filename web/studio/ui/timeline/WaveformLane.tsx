@@ -38,7 +38,7 @@ export function WaveformLane({ peaks, loading, segments, sourceDuration }: Wavef
     if (!peaks || peaks.length === 0 || sourceDuration <= 0) {
       if (!loading) return;
       context.fillStyle = styleColour(canvas, "--text-faint", DEFAULT_LOADING_COLOUR);
-      context.font = "10px system-ui, sans-serif";
+      context.font = "10px 'IBM Plex Sans', sans-serif";
       context.textAlign = "center";
       context.textBaseline = "middle";
       context.fillText("…", width / 2, height / 2);

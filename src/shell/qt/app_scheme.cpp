@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -33,6 +34,14 @@ void registerAppScheme() {
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
                   QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
   QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+ScopeFolders appScopeFolders() {
+  auto location = [](QStandardPaths::StandardLocation which) {
+    return std::filesystem::path(QStandardPaths::writableLocation(which).toStdString());
+  };
+  return {location(QStandardPaths::HomeLocation), location(QStandardPaths::MoviesLocation),
+          location(QStandardPaths::DocumentsLocation)};
 }
 
 AppSchemeHandler::AppSchemeHandler(ScopeFolders scope, QObject* parent)

@@ -8,6 +8,7 @@
 #include "lib/app_config.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/capture_bridge.h"
+#include "shell/qt/export_bridge.h"
 #include "shell/qt/qt_shell.h"
 
 namespace {
@@ -22,14 +23,16 @@ int runApp(int argc, char** argv) {
 
   auto shell = std::make_unique<kavio::shell::QtShell>();
   auto capture = std::make_unique<kavio::shell::CaptureBridge>(*shell);
-  auto started = shell->start(*capture);
+  auto exports = std::make_unique<kavio::shell::ExportBridge>(*shell);
+  auto started = shell->start(*capture, exports->service());
   if (!started) {
     std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
     return 101;
   }
   const int exitCode = QApplication::exec();
-  // The capture worker ends before the shell it delivers to.
+  // The capture and export workers end before the shell they deliver to.
   capture.reset();
+  exports.reset();
   shell.reset();
   return exitCode;
   // Leaving this scope destroys the application object, which shuts the web

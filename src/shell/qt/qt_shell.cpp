@@ -9,6 +9,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "export/export_commands.h"
 #include "lib/app_config.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
@@ -37,14 +38,6 @@ QString appCacheFolder() {
          QString::fromUtf8(config::kApplicationId.data(), qsizetype(config::kApplicationId.size()));
 }
 
-ScopeFolders scopeFolders() {
-  auto location = [](QStandardPaths::StandardLocation which) {
-    return std::filesystem::path(QStandardPaths::writableLocation(which).toStdString());
-  };
-  return {location(QStandardPaths::HomeLocation), location(QStandardPaths::MoviesLocation),
-          location(QStandardPaths::DocumentsLocation)};
-}
-
 QUrl startUrl() {
 #ifdef KAVIO_DEV_SERVER_URL
   return QUrl(QStringLiteral(KAVIO_DEV_SERVER_URL));
@@ -69,11 +62,12 @@ QtShell::~QtShell() {
   delete profile_;
 }
 
-Status QtShell::start(CaptureCommands& capture) {
+Status QtShell::start(CaptureCommands& capture, exporter::ExportService& exports) {
   uploadReceiver_ = new UploadReceiver(uploads_, allowedOrigin(), this);
   // A missing loopback port only disables the binary save path; the app still starts.
   uploadReceiver_->listen();
   registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture});
+  exporter::registerExportCommands(commands_, exports);
 
   const QIcon icon = makeAppIcon();
   QApplication::setWindowIcon(icon);
@@ -100,7 +94,7 @@ Status QtShell::start(CaptureCommands& capture) {
   settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
   settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  schemeHandler_ = new AppSchemeHandler(scopeFolders(), this);
+  schemeHandler_ = new AppSchemeHandler(appScopeFolders(), this);
   profile_->installUrlSchemeHandler(kAppScheme, schemeHandler_);
 
   const QString channelScript = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"));

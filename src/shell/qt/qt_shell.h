@@ -17,6 +17,10 @@
 
 class QWebEngineProfile;
 
+namespace kavio::exporter {
+class ExportService;
+}
+
 namespace kavio::shell {
 
 class AppSchemeHandler;
@@ -31,8 +35,8 @@ class QtShell final : public QObject, public Shell, public HostServices {
   ~QtShell() override;
 
   // Creates the profile and the windows and starts loading the front end.
-  // `capture` must outlive the shell.
-  Status start(CaptureCommands& capture);
+  // `capture` and `exports` must outlive the shell.
+  Status start(CaptureCommands& capture, exporter::ExportService& exports);
 
   // Shell
   void dispatch(std::function<void()> task) override;

@@ -5,9 +5,9 @@
 #include "codec/audio_encoder.h"
 #include "codec/video_decoder.h"
 #include "codec/webm_muxer.h"
+#include "export/composed_frames.h"
 #include "export/edit_audio.h"
 #include "export/frame_compositor.h"
-#include "export/yuv_layers.h"
 
 namespace kavio::exporter {
 namespace {
@@ -70,8 +70,6 @@ Result<RenderedExport> renderExport(const ExportRequest& request, const std::vec
   auto compositor = FrameCompositor::create(
       request, {{source.width(), source.height()}, source.colorMatrix(), source.fullRange()}, media);
   if (!compositor) return std::move(compositor).takeError();
-  auto frame = makeYuvFrame(request.output.width, request.output.height);
-  if (!frame) return std::move(frame).takeError();
 
   auto toVideo = [&](AVPacket& packet) { return mux.write(*videoStream, packet); };
   auto toAudio = [&](AVPacket& packet) { return mux.write(audioStream, packet); };
@@ -85,16 +83,11 @@ Result<RenderedExport> renderExport(const ExportRequest& request, const std::vec
 
   const int rate = request.output.frame_rate;
   const std::int64_t frames = timeline.countAt(rate);
+  ComposedFrames composed(source, **compositor, timeline, {request.output.width, request.output.height}, rate, frames);
   for (std::int64_t index = 0; index < frames; ++index) {
     if (control.cancelled && control.cancelled()) return fail(kCancelledText);
-    const double outputSeconds = static_cast<double>(index) / rate;
-    const EditTimeline::Moment moment = timeline.at(outputSeconds);
-    auto picture = source.pictureAt(moment.source_seconds);
-    if (!picture) return std::move(picture).takeError();
-    if (Status drawn = (*compositor)->compose(**picture, moment.segment, moment.source_seconds, **frame); !drawn) {
-      return std::move(drawn).takeError();
-    }
-    (*frame)->pts = index;
+    auto frame = composed.next();
+    if (!frame) return std::move(frame).takeError();
     if (Status encoded = (*video)->encode(frame->get(), toVideo); !encoded) return std::move(encoded).takeError();
     if (Status encoded = encodeSoundUntil(std::llround(static_cast<double>(index + 1) / rate * kAudioRate)); !encoded) {
       return std::move(encoded).takeError();

@@ -22,11 +22,13 @@ struct RenderControl {
 
 inline constexpr char kCancelledText[] = "The export was cancelled.";
 
+// libvpx's settings for an export. Measured on the busy-screen recording at
+// 1080p and 8 Mbit/s: VP9's "good" deadline (at its fastest, speed 5) costs
+// five times the CPU of the real-time one at speed 8 for a file of the same
+// size, which would make an export slower than the recording itself.
 struct VideoEncoding {
-  // libvpx's speed for an export: not live, so it may look ahead; the value
-  // is the fastest that still looks like a recording at the same bitrate.
   int speed = 8;
-  bool realtime = false;
+  bool realtime = true;
   int threads = 2;
 };
 

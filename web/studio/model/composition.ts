@@ -81,6 +81,11 @@ export function picturePlacement(
   };
 }
 
+/** The picture's box before its rotation (which turns it about the box's centre). */
+export function pictureRect(placement: PicturePlacement, source: Size): Rect {
+  return centred(placement.centerX, placement.centerY, source.width * placement.scale, source.height * placement.scale);
+}
+
 export function mediaLayerRect(layer: Pick<MediaLayer, "x" | "y" | "scale">, canvas: Size, natural: Size): Rect {
   const size = natural.width > 0 && natural.height > 0 ? natural : UNKNOWN_MEDIA_SIZE;
   const box = Math.min(canvas.width, canvas.height) * MEDIA_BOX_SHARE;

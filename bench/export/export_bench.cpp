@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +29,7 @@ extern "C" {
 #include "codec/video_encoder.h"
 #include "codec/webm_muxer.h"
 #include "export/export_commands.h"
+#include "export/queue_host.h"
 #include "lib/store/posix_file.h"
 
 namespace {
@@ -153,43 +153,6 @@ Json exportRequest(const fs::path& source, const fs::path& folder) {
   };
 }
 
-// The shell's part: tasks for the UI thread queue up here and run on the
-// benchmark's own thread, events are kept.
-class QueueHost final : public exporter::ExportHost {
- public:
-  void runOnUiThread(std::function<void()> task) override {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
-  void emit(std::string_view event, const Json& payload) override {
-    if (event == exporter::kExportResultEvent) result_ = payload;
-  }
-  // Runs queued tasks until the export's result has arrived.
-  Json waitForResult() {
-    while (result_.is_null()) {
-      std::function<void()> task;
-      {
-        std::lock_guard lock(mutex_);
-        if (!tasks_.empty()) {
-          task = std::move(tasks_.front());
-          tasks_.pop_front();
-        }
-      }
-      if (task) {
-        task();
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    }
-    return result_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::deque<std::function<void()>> tasks_;
-  Json result_;
-};
-
 double cpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -245,7 +208,7 @@ int main() {
   std::printf("source-generation-seconds: %.1f\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - generationStart).count());
 
-  QueueHost host;
+  exporter::testing::QueueHost host;
   exporter::ExportService service(host, {{home, home / "Videos", home / "Documents"}, home, {}});
   CommandRegistry commands;
   exporter::registerExportCommands(commands, service);

@@ -88,7 +88,7 @@ void ExportService::Core::emitResult(const std::string& id, const char* outcome,
   Json payload = detail;
   payload["exportId"] = id;
   payload["outcome"] = outcome;
-  host.emit(kExportResultEvent, payload);
+  host.sendEvent(kExportResultEvent, payload);
 }
 
 void ExportService::Core::complete(Job* finished, Result<Rendered> outcome) {
@@ -180,7 +180,7 @@ Status ExportService::start(const std::string& export_id, const Json& json) {
           if (progress - reported < kProgressStep && !(progress >= 1 && reported < 1)) return;
           reported = progress;
           host.runOnUiThread([weak, id = job.id, progress] {
-            if (auto core = weak.lock()) core->host.emit(kExportProgressEvent, {{"exportId", id}, {"progress", progress}});
+            if (auto core = weak.lock()) core->host.sendEvent(kExportProgressEvent, {{"exportId", id}, {"progress", progress}});
           });
         },
         [&] { return job.cancelled.load(); }};

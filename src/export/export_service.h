@@ -34,7 +34,7 @@ class ExportHost {
   // Runs `task` on the UI thread; callable from any thread.
   virtual void runOnUiThread(std::function<void()> task) = 0;
   // Sends an event to every listening page; UI thread only.
-  virtual void emit(std::string_view event, const Json& payload) = 0;
+  virtual void sendEvent(std::string_view event, const Json& payload) = 0;
 };
 
 struct ExportServiceSettings {

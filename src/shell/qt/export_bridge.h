@@ -18,7 +18,7 @@ class ExportBridge final : public exporter::ExportHost {
   exporter::ExportService& service() { return *service_; }
 
   void runOnUiThread(std::function<void()> task) override { shell_.dispatch(std::move(task)); }
-  void emit(std::string_view event, const Json& payload) override { shell_.emitEvent(event, payload); }
+  void sendEvent(std::string_view event, const Json& payload) override { shell_.emitEvent(event, payload); }
 
  private:
   Shell& shell_;

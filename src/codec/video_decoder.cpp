@@ -16,17 +16,16 @@ constexpr double kSeekWorthSeconds = 0.5;
 
 AVColorSpace matrixOf(const AVCodecParameters& parameters) {
   switch (parameters.color_space) {
-    case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M:
-    case AVCOL_SPC_FCC:
-      return AVCOL_SPC_BT470BG;
-    case AVCOL_SPC_UNSPECIFIED:
-    case AVCOL_SPC_RGB:
-    case AVCOL_SPC_RESERVED:
-      // What browsers and players assume for a stream that does not say.
-      return parameters.height < 720 ? AVCOL_SPC_BT470BG : AVCOL_SPC_BT709;
-    default:
+    case AVCOL_SPC_BT709:
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+    case AVCOL_SPC_SMPTE240M:
       return AVCOL_SPC_BT709;
+    default:
+      // BT.601 by any of its names, and a stream that does not say: the
+      // webview's decoder takes VP8 and VP9 that way whatever their size
+      // (checked against its own canvas drawing).
+      return AVCOL_SPC_BT470BG;
   }
 }
 

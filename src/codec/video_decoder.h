@@ -32,7 +32,7 @@ class VideoDecoder {
   int width() const { return width_; }
   int height() const { return height_; }
   // The YUV matrix the pictures were encoded with, BT.709 or BT.601. A file
-  // that does not say is taken as players take it: BT.601 below 720 lines.
+  // that does not say is taken as BT.601, as the webview shows it.
   AVColorSpace colorMatrix() const { return color_matrix_; }
   bool fullRange() const { return full_range_; }
 

@@ -1,14 +1,12 @@
 #pragma once
 // Colours on the YUV side. The output is BT.709 with limited range, as the
-// encoders write it. The effect look (brightness, contrast, saturate,
-// grayscale: the canvas filter chain's colour steps) is linear on RGB, and
-// so is the change from the source's YUV matrix to BT.709, so together they
-// are one affine map of the YUV codes. For a BT.709 source it has no cross
-// terms (the filters' saturate and grayscale weigh the channels by BT.709's
-// luma), which makes it three 256-entry tables. Clamping happens once, at
-// the end, to the legal code range; the canvas clamps after each step,
-// which only differs for colours pushed past pure white or black.
-#include <array>
+// encoders write it. The effect look is the canvas filter chain's colour
+// steps as the filter definitions give them, on the picture's sRGB values:
+// brightness, contrast and saturate each clamped to 0-1 in turn, then
+// grayscale. The clamps matter (contrast pushes saturated colours past the
+// ends, which the canvas cuts off), so every pixel goes through RGB rather
+// than through one linear map of its YUV codes; the rows are plain float
+// arithmetic the compiler turns into vector code.
 #include <cstdint>
 
 extern "C" {
@@ -32,27 +30,31 @@ class ColourLook {
 
   // Codes pass unchanged: copy them.
   bool identity() const { return identity_; }
-  // Each plane maps through its own table (see lut()).
-  bool separable() const { return separable_; }
-  const std::array<std::uint8_t, 256>& lutY() const { return lut_y_; }
-  const std::array<std::uint8_t, 256>& lutU() const { return lut_u_; }
-  const std::array<std::uint8_t, 256>& lutV() const { return lut_v_; }
+  // The look leaves no colour: chroma is neutral everywhere.
+  bool grey() const { return grey_; }
 
-  // The general map, for a pixel's luma with its block's chroma, and for the
-  // chroma with the block's average luma.
-  std::uint8_t mapY(int y, int u, int v) const;
-  void mapChroma(int averageY, int u, int v, std::uint8_t& outU, std::uint8_t& outV) const;
+  // The output luma of `count` pixels, given each pixel's own chroma.
+  void lumaRow(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int count,
+               std::uint8_t* out) const;
+  // The output chroma of `count` blocks, given each block's average luma.
+  void chromaRow(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int count, std::uint8_t* outU,
+                 std::uint8_t* outV) const;
+
+  // Source codes to RGB, 0 to 1 (clamped as a display would).
+  struct Decode {
+    float y_scale, y_offset, c_scale, rv, gu, gv, bu;
+  };
+  // The filter steps on RGB.
+  struct Steps {
+    float brightness, contrast;
+    float saturate[3][3];
+  };
 
  private:
-  // out = matrix * (in - in_offset) + out_offset, fixed point with kShift bits.
-  static constexpr int kShift = 14;
-  std::array<std::array<int, 3>, 3> matrix_{};
-  std::array<int, 3> bias_{};  // includes the offsets, in fixed point
+  Decode decode_;
+  Steps steps_;
   bool identity_ = false;
-  bool separable_ = false;
-  std::array<std::uint8_t, 256> lut_y_{};
-  std::array<std::uint8_t, 256> lut_u_{};
-  std::array<std::uint8_t, 256> lut_v_{};
+  bool grey_ = false;
 };
 
 }  // namespace kavio::exporter

@@ -13,13 +13,6 @@ constexpr int kOpaque = 256;
 // a + (b - a) * weight / 256, rounded.
 inline std::uint8_t mix(int a, int b, int weight) { return static_cast<std::uint8_t>(a + (((b - a) * weight + 128) >> 8)); }
 
-struct PlaneView {
-  std::uint8_t* data;
-  int stride;
-};
-
-PlaneView plane(AVFrame& frame, int index) { return {frame.data[index], frame.linesize[index]}; }
-
 // Box sizes whose three passes approximate a Gaussian of `sigma`.
 std::array<int, 3> boxRadii(double sigma) {
   const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
@@ -113,8 +106,6 @@ void composite(const PlacedPicture& picture, const ColourLook& look, int opacity
                                    {picture.left, picture.top, picture.left + source.width, picture.top + source.height});
   if (area.empty() || opacity <= 0) return;
   const bool plain = opacity >= kOpaque && !picture.coverage;
-  const std::uint8_t* sourceU = source.data[1];
-  const std::uint8_t* sourceV = source.data[2];
   const int chromaWidth = (source.width + 1) / 2, chromaHeight = (source.height + 1) / 2;
   auto chromaColumn = [&](int x) { return std::clamp((x - picture.left) >> 1, 0, chromaWidth - 1); };
   auto chromaRow = [&](int y) { return std::clamp((y - picture.top) >> 1, 0, chromaHeight - 1); };
@@ -123,61 +114,72 @@ void composite(const PlacedPicture& picture, const ColourLook& look, int opacity
     const int covered = picture.coverage[(y - picture.top) * picture.coverage_stride + (x - picture.left)];
     return (opacity * covered + 127) / 255;
   };
+  // Lays a row of finished codes onto the target, blending unless opaque.
+  auto lay = [&](const std::uint8_t* codes, std::uint8_t* out, int count, int firstX, int y) {
+    if (plain) {
+      std::memcpy(out, codes, static_cast<std::size_t>(count));
+      return;
+    }
+    for (int i = 0; i < count; ++i) out[i] = mix(out[i], codes[i], weightAt(firstX + i, y));
+  };
 
-  PlaneView luma = plane(target, 0);
-  const auto& table = look.lutY();
   const int from = area.x0 - picture.left, count = area.x1 - area.x0;
+  std::vector<std::uint8_t> rowU(count), rowV(count), looked(count);
   for (int y = area.y0; y < area.y1; ++y) {
     const std::uint8_t* in = source.data[0] + (y - picture.top) * source.linesize[0] + from;
-    std::uint8_t* out = luma.data + y * luma.stride + area.x0;
-    if (plain && look.identity()) {
-      std::memcpy(out, in, static_cast<std::size_t>(count));
-    } else if (plain && look.separable()) {
-      for (int i = 0; i < count; ++i) out[i] = table[in[i]];
-    } else {
-      const std::uint8_t* rowU = sourceU + chromaRow(y) * source.linesize[1];
-      const std::uint8_t* rowV = sourceV + chromaRow(y) * source.linesize[2];
-      for (int i = 0; i < count; ++i) {
-        const int column = std::min((from + i) >> 1, chromaWidth - 1);
-        const int value = look.identity()    ? in[i]
-                          : look.separable() ? table[in[i]]
-                                             : look.mapY(in[i], rowU[column], rowV[column]);
-        out[i] = plain ? static_cast<std::uint8_t>(value) : mix(out[i], value, weightAt(area.x0 + i, y));
-      }
+    std::uint8_t* out = target.data[0] + y * target.linesize[0] + area.x0;
+    if (look.identity()) {
+      lay(in, out, count, area.x0, y);
+      continue;
     }
+    const std::uint8_t* inU = source.data[1] + chromaRow(y) * source.linesize[1];
+    const std::uint8_t* inV = source.data[2] + chromaRow(y) * source.linesize[2];
+    for (int i = 0; i < count; ++i) {
+      const int column = std::min((from + i) >> 1, chromaWidth - 1);
+      rowU[i] = inU[column];
+      rowV[i] = inV[column];
+    }
+    look.lumaRow(in, rowU.data(), rowV.data(), count, looked.data());
+    lay(looked.data(), out, count, area.x0, y);
   }
 
   // Chroma: every output block the area touches takes the picture's block under it.
   const PixelRect blocks{area.x0 >> 1, area.y0 >> 1, (area.x1 + 1) >> 1, (area.y1 + 1) >> 1};
-  PlaneView outU = plane(target, 1), outV = plane(target, 2);
+  const int blockCount = blocks.x1 - blocks.x0;
+  std::vector<std::uint8_t> averageY(blockCount), blockU(blockCount), blockV(blockCount), lookedU(blockCount),
+      lookedV(blockCount);
   for (int by = blocks.y0; by < blocks.y1; ++by) {
-    const int lumaY = std::clamp(2 * by, area.y0, area.y1 - 1);
     const int row = chromaRow(2 * by);
-    const std::uint8_t* inU = sourceU + row * source.linesize[1];
-    const std::uint8_t* inV = sourceV + row * source.linesize[2];
-    const std::uint8_t* inY = source.data[0] + std::min(2 * row, source.height - 1) * source.linesize[0];
-    std::uint8_t* targetU = outU.data + by * outU.stride;
-    std::uint8_t* targetV = outV.data + by * outV.stride;
-    for (int bx = blocks.x0; bx < blocks.x1; ++bx) {
-      const int column = chromaColumn(2 * bx);
-      int u = inU[column], v = inV[column];
-      if (look.separable()) {
-        u = look.lutU()[u];
-        v = look.lutV()[v];
-      } else if (!look.identity()) {
-        std::uint8_t mappedU = 0, mappedV = 0;
-        look.mapChroma(inY[std::min(2 * column, source.width - 1)], u, v, mappedU, mappedV);
-        u = mappedU;
-        v = mappedV;
-      }
-      if (plain) {
-        targetU[bx] = static_cast<std::uint8_t>(u);
-        targetV[bx] = static_cast<std::uint8_t>(v);
-      } else {
-        const int weight = weightAt(std::clamp(2 * bx, area.x0, area.x1 - 1), lumaY);
-        targetU[bx] = mix(targetU[bx], u, weight);
-        targetV[bx] = mix(targetV[bx], v, weight);
-      }
+    const std::uint8_t* inU = source.data[1] + row * source.linesize[1];
+    const std::uint8_t* inV = source.data[2] + row * source.linesize[2];
+    const std::uint8_t* top = source.data[0] + std::min(2 * row, source.height - 1) * source.linesize[0];
+    const std::uint8_t* bottom = source.data[0] + std::min(2 * row + 1, source.height - 1) * source.linesize[0];
+    for (int i = 0; i < blockCount; ++i) {
+      const int column = chromaColumn(2 * (blocks.x0 + i));
+      const int left = std::min(2 * column, source.width - 1), right = std::min(2 * column + 1, source.width - 1);
+      averageY[i] = static_cast<std::uint8_t>((top[left] + top[right] + bottom[left] + bottom[right] + 2) / 4);
+      blockU[i] = inU[column];
+      blockV[i] = inV[column];
+    }
+    const std::uint8_t* codesU = blockU.data();
+    const std::uint8_t* codesV = blockV.data();
+    if (!look.identity()) {
+      look.chromaRow(averageY.data(), blockU.data(), blockV.data(), blockCount, lookedU.data(), lookedV.data());
+      codesU = lookedU.data();
+      codesV = lookedV.data();
+    }
+    const int lumaY = std::clamp(2 * by, area.y0, area.y1 - 1);
+    std::uint8_t* outU = target.data[1] + by * target.linesize[1] + blocks.x0;
+    std::uint8_t* outV = target.data[2] + by * target.linesize[2] + blocks.x0;
+    if (plain) {
+      std::memcpy(outU, codesU, static_cast<std::size_t>(blockCount));
+      std::memcpy(outV, codesV, static_cast<std::size_t>(blockCount));
+      continue;
+    }
+    for (int i = 0; i < blockCount; ++i) {
+      const int weight = weightAt(std::clamp(2 * (blocks.x0 + i), area.x0, area.x1 - 1), lumaY);
+      outU[i] = mix(outU[i], codesU[i], weight);
+      outV[i] = mix(outV[i], codesV[i], weight);
     }
   }
 }

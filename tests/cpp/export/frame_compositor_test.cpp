@@ -140,6 +140,31 @@ TEST(FrameCompositor, DrawsEachPartWhereTheFrameRulesPutIt) {
   }
 }
 
+TEST(FrameCompositor, LooksClampSaturatedColoursStepByStepAsTheCanvasDoes) {
+  // Contrast pushes a saturated colour's channels past 0 and 1; the filter
+  // chain cuts them off before saturate and grayscale see them.
+  const Rgb blue{10, 20, 230}, red{235, 25, 20};
+  const auto source = testing::twoColourFrame(kWidth, kHeight, blue, red);
+  const Look looks[] = {{100, 110, 0, 0, true}, {105, 112, 135, 0, false}, {92, 118, 88, 0, false}};
+  for (const Look& look : looks) {
+    ExportRequest request;
+    request.segments = {{0, 10}};
+    request.output = {kWidth, kHeight, 30, 1'000'000, {codec::VideoCodec::vp8}};
+    request.look = look;
+    auto compositor = FrameCompositor::create(request, {{kWidth, kHeight}, AVCOL_SPC_BT709, false}, {});
+    auto target = makeYuvFrame(kWidth, kHeight);
+    ASSERT_TRUE(compositor && target);
+    ASSERT_TRUE((*compositor)->compose(*source, 0, 1, **target));
+    for (auto [x, colour] : {std::pair{80, blue}, std::pair{240, red}}) {
+      const auto got = rgbAt(**target, x, 90);
+      const Rgb expected = filtered(colour, look);
+      EXPECT_TRUE(testing::near(got, expected, 6)) << "contrast " << look.contrast << ", saturation " << look.saturation
+                                                   << ": got " << got.r << "," << got.g << "," << got.b << " expected "
+                                                   << expected.r << "," << expected.g << "," << expected.b;
+    }
+  }
+}
+
 TEST(FrameCompositor, ConvertsAPictureEncodedForStandardDefinition) {
   // A recorder that tags its small pictures BT.601: the same codes mean other
   // colours, which the output (BT.709) must keep.

@@ -70,7 +70,6 @@ export function StudioEditorPage({ recording, saveFolder, onBackToLibrary, onExp
     video,
     source: recording.filePath,
     project,
-    storedMedia: mediaFiles.records,
     saveFolder,
     pausePreview: handVideoToExport,
     onExported,

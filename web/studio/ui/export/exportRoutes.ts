@@ -4,7 +4,7 @@
 import { isInShell } from "../../../shell/host";
 import { hostSaveRecording, type SavedRecording } from "../../../shell/recordings";
 import type { StudioProject } from "../../model/types";
-import type { StoredMedia } from "../../persistence/media";
+import { listMedia, type StoredMedia } from "../../persistence/media";
 import { browserRenderEnvironment } from "./browserEnvironment";
 import { exportEntry } from "./exportEntry";
 import { startHostExport, type ExportEvents, type RunningExport } from "./hostExport";
@@ -15,7 +15,6 @@ export interface ExportJob {
   /** The recording's file. */
   readonly source: string;
   readonly project: StudioProject;
-  readonly storedMedia: readonly StoredMedia[];
   readonly folder: string;
   readonly id: string;
   readonly name: string;
@@ -38,6 +37,7 @@ export const hostExportRoute: ExportRoute = {
 };
 
 export interface PageRouteServices {
+  readonly loadMedia: (recordingId: string) => Promise<StoredMedia[]>;
   readonly render: (video: ExportVideo, request: ExportRequest) => Promise<Blob>;
   readonly save: (folder: string, recording: SavedRecording) => Promise<SavedRecording>;
   readonly now: () => Date;
@@ -46,9 +46,10 @@ export interface PageRouteServices {
 export function pageExportRoute(services: PageRouteServices): ExportRoute {
   return {
     drivesVideo: true,
-    start: ({ video, project, storedMedia, folder, id, name, preset }, events) => {
-      const request: ExportRequest = { ...project, storedMedia, preset, onProgress: events.onProgress };
+    start: ({ video, project, folder, id, name, preset }, events) => {
       const saved = (async () => {
+        const storedMedia = await services.loadMedia(project.recordingId);
+        const request: ExportRequest = { ...project, storedMedia, preset, onProgress: events.onProgress };
         const blob = await services.render(video, request);
         const finishedAt = services.now();
         events.onSaving();
@@ -61,6 +62,7 @@ export function pageExportRoute(services: PageRouteServices): ExportRoute {
 }
 
 export const browserExportRoute = pageExportRoute({
+  loadMedia: listMedia,
   render: (video, request) => renderExport(video, request, browserRenderEnvironment),
   save: hostSaveRecording,
   now: () => new Date(),

@@ -9,7 +9,7 @@ import { savedRecordingFromEntry, type RecordingEntry, type SavedRecording } fro
 import { editedDuration } from "../../model/timeline";
 import { drawnOverlays } from "../../model/overlayShapes";
 import { hostExportRequest, type ExportProject, type HostExportOverlay, type HostExportOutput } from "../../model/hostExportRequest";
-import type { StoredMedia } from "../../persistence/media";
+import { listMedia } from "../../persistence/media";
 import { resolvePreset } from "./exportPresets";
 import { overlaySprite, spritePngBase64 } from "./overlaySprites";
 import { codecPreference, outputSize, planRender, type SourceSize } from "./renderPlan";
@@ -43,8 +43,7 @@ export interface HostExportInputs {
   readonly folder: string;
   readonly id: string;
   readonly name: string;
-  readonly project: ExportProject & Parameters<typeof drawnOverlays>[0];
-  readonly storedMedia: readonly StoredMedia[];
+  readonly project: ExportProject & Parameters<typeof drawnOverlays>[0] & { readonly recordingId: string };
   readonly preset: string;
 }
 
@@ -87,11 +86,14 @@ async function drawnLayers(inputs: HostExportInputs, output: HostExportOutput): 
   );
 }
 
-/** Copies the pictures and clips the media layers show; audio files are not drawn. */
+/**
+ * Copies the pictures and clips the media layers show (audio files are not
+ * drawn), read from the Studio's storage as the export starts.
+ */
 async function stageMedia(exportId: string, inputs: HostExportInputs, stopped: () => boolean): Promise<Set<string>> {
   const used = new Set(inputs.project.mediaLayers.map((layer) => layer.assetId));
   const staged = new Set<string>();
-  for (const record of inputs.storedMedia) {
+  for (const record of await listMedia(inputs.project.recordingId)) {
     if (!used.has(record.id) || record.type === "audio") continue;
     for (let offset = 0; offset < record.blob.size || offset === 0; offset += MEDIA_PIECE_BYTES) {
       if (stopped()) return staged;

@@ -39,6 +39,7 @@ function setUp(overrides: SetUpOptions = {}) {
   const rendering = deferred<Blob>();
   const saving = deferred<SavedRecording>();
   const services: PageRouteServices = {
+    loadMedia: async () => [],
     render: vi.fn(() => rendering.promise),
     save: vi.fn(() => saving.promise),
     now: () => new Date("2026-12-15T08:00:00Z"),
@@ -50,7 +51,6 @@ function setUp(overrides: SetUpOptions = {}) {
       video: overrides.video === undefined ? video : overrides.video,
       source: "/home/ana/Kavio/Demo.webm",
       project: overrides.project === undefined ? project : overrides.project,
-      storedMedia: [],
       saveFolder: overrides.saveFolder ?? "/home/ana/Kavio",
       pausePreview,
       onExported,
@@ -84,6 +84,8 @@ describe("useStudioExport", () => {
     expect(hook.result.current).toMatchObject({ phase: "exporting", progress: 0, busy: true });
     expect(pausePreview).toHaveBeenCalledWith(true);
     expect(hook.result.current.cancel).toBeUndefined();
+    // The route reads the imported files from storage before it renders.
+    await act(async () => undefined);
     const request = vi.mocked(services.render).mock.calls[0][1];
     expect(request).toMatchObject({ preset: "720p", segments: project.segments, muted: project.muted });
 
@@ -136,11 +138,12 @@ describe("useStudioExport", () => {
     expect(hook.result.current).toMatchObject({ phase: "idle", open: false });
   });
 
-  it("cannot be closed or started twice while rendering", () => {
+  it("cannot be closed or started twice while rendering", async () => {
     const { hook, services } = setUp();
     act(() => hook.result.current.confirm("Cut", "1080p"));
     act(() => hook.result.current.confirm("Again", "1080p"));
     act(() => hook.result.current.closeDialog());
+    await act(async () => undefined);
     expect(services.render).toHaveBeenCalledTimes(1);
     expect(hook.result.current).toMatchObject({ open: true, phase: "exporting" });
   });

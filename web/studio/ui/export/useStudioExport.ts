@@ -3,7 +3,6 @@
 import { useCallback, useRef, useState } from "react";
 import type { SavedRecording } from "../../../shell/recordings";
 import type { StudioProject } from "../../model/types";
-import type { StoredMedia } from "../../persistence/media";
 import { studioText } from "../text/studioText";
 import { defaultExportRoute, type ExportRoute } from "./exportRoutes";
 import { exportFailureKey, isExportBusy, type ExportPhase } from "./exportPhase";
@@ -14,7 +13,6 @@ interface StudioExportInputs {
   /** The recording's file. */
   readonly source: string;
   readonly project: StudioProject | null;
-  readonly storedMedia: readonly StoredMedia[];
   readonly saveFolder: string;
   /** Called as an export starts, told whether the export will play on the preview's video element. */
   readonly pausePreview: (handsOverVideo: boolean) => void;
@@ -41,7 +39,6 @@ export function useStudioExport({
   video,
   source,
   project,
-  storedMedia,
   saveFolder,
   pausePreview,
   onExported,
@@ -78,7 +75,7 @@ export function useStudioExport({
       const chosen = route ?? defaultExportRoute();
       pausePreview(chosen.drivesVideo);
       const job = chosen.start(
-        { video, source, project, storedMedia, folder: saveFolder, id: newId(), name, preset },
+        { video, source, project, folder: saveFolder, id: newId(), name, preset },
         { onProgress: setProgress, onSaving: () => setPhase("saving") },
       );
       setRunning(job);
@@ -102,7 +99,7 @@ export function useStudioExport({
         },
       );
     },
-    [video, source, project, storedMedia, saveFolder, pausePreview, onExported, route, newId],
+    [video, source, project, saveFolder, pausePreview, onExported, route, newId],
   );
 
   const cancelJob = running?.cancel;

@@ -23,8 +23,18 @@ TEST_PACKAGES=(
   ffmpeg chromium imagemagick fonts-dejavu-core
 )
 
+# Building the package renders its icons, takes screenshots of the app on a
+# virtual display and checks the result; the tests build and install it.
+PACKAGE_PACKAGES=(
+  desktop-file-utils appstream lintian librsvg2-bin dpkg-dev
+  xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core
+)
+
 want=("${BUILD_PACKAGES[@]}")
-if [ "${1:-}" = "--test" ]; then want+=("${TEST_PACKAGES[@]}"); fi
+case "${1:-}" in
+  --test) want+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  --package) want+=("${PACKAGE_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

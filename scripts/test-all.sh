@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the host's C++
 # tests (CTest/GoogleTest, some on their own Xvfb), the front end's type check
-# and Vitest suites, and the real app under Xvfb driven through its pages.
+# and Vitest suites, the real app under Xvfb driven through its pages, and
+# the Debian package installed and started as a new user would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -19,5 +20,9 @@ node --test --test-concurrency=1 tests/browser/ || status=1
 
 echo "== real app under Xvfb (node --test)"
 node --test --test-concurrency=1 tests/app/ || status=1
+
+echo "== the Debian package: built, installed, started by a new user, purged (node --test)"
+# One run at a time on a machine: each installs and purges the same package.
+flock /run/lock/kavio-package-test.lock node --test --test-concurrency=1 tests/package/ || status=1
 
 exit $status

@@ -178,8 +178,9 @@ describe("the tray menu", () => {
     // A system tray for the icon to live in, docked at the bottom right.
     display.spawnHelper("trayer", ["--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
       "--heighttype", "pixel", "--height", "28", "--SetDockType", "true"]);
-    const app = await RunningApp.start(display);
+    let app;
     try {
+      app = await RunningApp.start(display);
       const main = app.page("main");
       await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
       await clickButton(main, "^\\s*Start Recording");
@@ -192,15 +193,8 @@ describe("the tray menu", () => {
         }
         return null;
       }, { what: "the tray icon" });
-      await display.x("xdotool", ["mousemove", "--sync", String(trayIcon.x + 8), String(trayIcon.y + 8), "click", "3"]);
       // The menu is a popup window of the app's own; keys go to it once it shows.
-      await waitFor(async () => {
-        for (const id of await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })) {
-          const info = await display.windowInfo(id);
-          if (info.title !== "Kavio" && info.height > 120 && info.width > 150 && info.width < 440) return true;
-        }
-        return false;
-      }, { what: "the tray menu" });
+      await display.openTrayMenu("mirelo-recorder-desktop", trayIcon);
       await sleep(500);
       // "Start Recording" is disabled while recording, so the first item the
       // keyboard reaches is "Stop Recording".
@@ -211,7 +205,7 @@ describe("the tray menu", () => {
       const listed = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
       assert.equal(listed.length, 1);
     } finally {
-      await app.stop();
+      await app?.stop();
       await display.stop();
     }
   });

@@ -3,66 +3,11 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { RunningApp, makeHome } from "./support/app.mjs";
+import { clickButton, openInStudio, pageText, startWithRecording, toolRail } from "./support/studio.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
-
-function makeWebm(seconds) {
-  const file = join(mkdtempSync(join(tmpdir(), "kavio-fixture-")), "fixture.webm");
-  execFileSync("ffmpeg", ["-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=25", "-t", String(seconds),
-    "-c:v", "libvpx", "-b:v", "300k", "-g", "25", "-f", "webm", file]);
-  return readFileSync(file);
-}
-
-// A finished recording in the library, saved through the host's binary path.
-const saveInPage = `
-  const bridge = window.__KAVIO_BRIDGE__;
-  const bytes = Uint8Array.from(atob(args.base64), (c) => c.charCodeAt(0));
-  const ticket = await bridge.invoke("begin_recording_upload", { folder: args.folder });
-  const response = await fetch(ticket.endpoint + "?offset=0", { method: "POST",
-    headers: { "X-Kavio-Secret": ticket.secret, "Content-Type": "application/octet-stream" }, body: bytes });
-  if (!response.ok) throw new Error("upload refused: " + response.status);
-  return bridge.invoke("finish_recording_upload", { uploadId: ticket.upload_id, folder: args.folder, id: "take-1",
-    name: "Product demo", duration: "00:06", sizeMb: "0.3", date: new Date().toISOString(),
-    chapters: [{ id: "c1", label: "Intro", time: 1000, timestamp: "00:01" }] });`;
-
-const pageText = (page) => page.evaluate("document.body.innerText");
-
-async function clickButton(page, pattern, within = "document") {
-  const clicked = await page.call(`
-    const pattern = new RegExp(args.pattern);
-    const button = [...${within}.querySelectorAll("button")].find((b) => pattern.test((b.getAttribute("aria-label") ?? b.textContent).trim()));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(clicked, `a button matching ${pattern}`);
-}
-
-// A fresh app on `home` whose library holds the fixture recording.
-async function startWithRecording(display, home, folder) {
-  const app = await RunningApp.start(display, { home });
-  const main = app.page("main");
-  await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
-  await main.call(saveInPage, { base64: makeWebm(6).toString("base64"), folder });
-  // The library lists what the host's index holds when the page starts.
-  await main.call("location.reload(); return true;").catch(() => {});
-  await app.connect();
-  return app;
-}
-
-async function openInStudio(app) {
-  const main = app.page("main");
-  await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
-  await clickButton(main, "^Recordings");
-  await waitFor(async () => (await pageText(main)).includes("Product demo"), { what: "the recording in the library" });
-  await clickButton(main, "^Open in Studio$");
-  await waitFor(() => main.evaluate(`!!document.querySelector('nav[aria-label="Studio tools"], [aria-label="Studio tools"]')`),
-    { what: "the editor" });
-}
-
-const toolRail = `document.querySelector('[aria-label="Studio tools"]')`;
 
 describe("the Studio", () => {
   test("keeps a project's edits, timeline cut included, across a restart of the app", async () => {

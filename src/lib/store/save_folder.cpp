@@ -6,6 +6,7 @@
 
 #include "lib/store/posix_file.h"
 #include "lib/store/utf8.h"
+#include "lib/user_dirs.h"
 
 namespace kavio::store {
 
@@ -21,7 +22,7 @@ Result<std::string> defaultSaveFolder() {
   if (home == nullptr) return fail("environment variable not found");
   const std::string_view value(home);
   if (firstInvalidUtf8(value)) return fail("environment variable was not valid unicode: " + quoteEscaped(value));
-  return std::string(value) + "/Videos/Mirelo";
+  return userVideosFolder(std::string(value)) + "/Mirelo";
 }
 
 }  // namespace kavio::store

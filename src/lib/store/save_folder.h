@@ -9,8 +9,8 @@ namespace kavio::store {
 // Creates the folder and every missing parent; an existing folder is fine.
 Status ensureSaveFolder(const std::string& folder);
 
-// $HOME followed by "/Videos/Mirelo", joined as plain text. Only computed,
-// never created.
+// The user's videos folder (see userVideosFolder; $HOME/Videos by default)
+// followed by "/Mirelo". Only computed, never created.
 Result<std::string> defaultSaveFolder();
 
 }  // namespace kavio::store

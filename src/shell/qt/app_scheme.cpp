@@ -8,6 +8,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "assets/embedded_assets.h"
+#include "lib/user_dirs.h"
 
 namespace kavio::shell {
 namespace {
@@ -38,10 +39,12 @@ void registerAppScheme() {
 
 ScopeFolders appScopeFolders() {
   auto location = [](QStandardPaths::StandardLocation which) {
-    return std::filesystem::path(QStandardPaths::writableLocation(which).toStdString());
+    return QStandardPaths::writableLocation(which).toStdString();
   };
-  return {location(QStandardPaths::HomeLocation), location(QStandardPaths::MoviesLocation),
-          location(QStandardPaths::DocumentsLocation)};
+  const std::string home = location(QStandardPaths::HomeLocation);
+  // The videos folder is read the way the default save folder is, so the
+  // default always plays.
+  return {home, userVideosFolder(home), location(QStandardPaths::DocumentsLocation)};
 }
 
 AppSchemeHandler::AppSchemeHandler(ScopeFolders scope, QObject* parent)

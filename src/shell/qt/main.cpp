@@ -2,18 +2,26 @@
 // serves the front end its commands until the user quits.
 #include <QApplication>
 #include <QWebEngineUrlScheme>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
 #include "lib/app_config.h"
+#include "shell/qt/app_folders.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/capture_bridge.h"
 #include "shell/qt/export_bridge.h"
+#include "shell/qt/launch_handover.h"
 #include "shell/qt/qt_shell.h"
+#include "shell/qt/single_instance.h"
 
 namespace {
 
-int runApp(int argc, char** argv) {
+// Long enough for a running app to get from its lock to listening, or to
+// finish quitting; a main window blocked longer (a large save) is reported.
+constexpr std::chrono::seconds kHandOverPatience{15};
+
+int runApp(int argc, char** argv, const std::string& launchSocket) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kavio::config::kPackageName.data()));
   QApplication::setApplicationVersion(QString::fromUtf8(kavio::config::kVersion.data()));
@@ -28,6 +36,13 @@ int runApp(int argc, char** argv) {
   if (!started) {
     std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
     return 101;
+  }
+  kavio::shell::LaunchServer launches(
+      [&shell](const std::string& startupId) { shell->bringMainWindowForward(startupId); }, nullptr);
+  // Without it the app still runs; a later start then reports that it gets no answer.
+  if (auto listening = launches.listen(launchSocket); !listening) {
+    std::fprintf(stderr, "mirelo-recorder-desktop: later starts cannot reach this one: %s\n",
+                 listening.error().c_str());
   }
   const int exitCode = QApplication::exec();
   // The capture and export workers end before the shell they deliver to.
@@ -46,10 +61,21 @@ int main(int argc, char** argv) {
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   }
+  // Decided before the application object exists, so a start that only hands
+  // its launch over never opens the display or the web engine.
+  const auto address = kavio::shell::instanceAddressFor(kavio::shell::appDataFolder().toStdString());
+  auto instance =
+      kavio::shell::claimInstance(address, qEnvironmentVariable("DESKTOP_STARTUP_ID").toStdString(), kHandOverPatience);
+  if (!instance) {
+    std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", instance.error().c_str());
+    return 1;
+  }
+  if (!instance->has_value()) return 0;
+
   // Custom schemes must be known before the application object exists.
   kavio::shell::registerAppScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
-  const int exitCode = runApp(argc, argv);
-  return exitCode;
+  // `instance` keeps the lock until the app has shut down.
+  return runApp(argc, argv, address.socketPath);
 }

@@ -11,8 +11,10 @@
 
 #include "export/export_commands.h"
 #include "lib/app_config.h"
+#include "shell/qt/app_folders.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
+#include "shell/qt/launch_activation.h"
 #include "shell/qt/opener.h"
 #include "shell/qt/tray_menu.h"
 #include "shell/qt/upload_receiver.h"
@@ -26,16 +28,6 @@ QString readResource(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
-}
-
-QString appDataFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" +
-         QString::fromUtf8(config::kApplicationId.data(), qsizetype(config::kApplicationId.size()));
-}
-
-QString appCacheFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/" +
-         QString::fromUtf8(config::kApplicationId.data(), qsizetype(config::kApplicationId.size()));
 }
 
 QUrl startUrl() {
@@ -144,6 +136,20 @@ Status QtShell::revealFile(const std::string& path) { return revealFileInSystem(
 void QtShell::requestQuit() {
   // After the current invocation has answered the page.
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void QtShell::bringMainWindowForward(const std::string& startupId) {
+  WebWindow* main = windowByLabel(QStringLiteral("main"));
+  if (!main) return;
+  // Parked off-screen for a recording (the only time it bypasses the window
+  // manager): the page knows where it was and brings it back as for the
+  // tray's "Show Kavio".
+  if (main->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
+    events_.emitTo(main->label(), QStringLiteral("mirelo://app-command"), QStringLiteral(R"({"command":"show-app"})"));
+    endLaunchFeedback(*main, startupId);
+    return;
+  }
+  bringForwardForLaunch(*main, startupId);
 }
 
 std::string QtShell::uploadEndpointBase() const { return uploadReceiver_->endpointBase(); }

@@ -46,6 +46,10 @@ class QtShell final : public QObject, public Shell, public HostServices {
                           std::function<void()> consumed) override;
   bool hasListeners(std::string_view event) const override;
 
+  // A later start of the app was handed to this one: shows the main window
+  // and brings it to the front.
+  void bringMainWindowForward(const std::string& startupId);
+
   // HostServices
   Status revealFile(const std::string& path) override;
   void requestQuit() override;

@@ -11,15 +11,19 @@ import { waitFor } from "./x11.mjs";
 export const repoRoot = resolve(new URL("../../..", import.meta.url).pathname);
 export const appBinary = process.env.KAVIO_APP_BINARY ?? join(repoRoot, "build", "mirelo-recorder-desktop");
 
-function freePort() {
-  return new Promise((resolvePort, reject) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolvePort(port));
+// A free port below the kernel's ephemeral range (32768 and up): a port the
+// kernel handed out here could be handed out again to the app's own loopback
+// listener before the web engine takes it for remote debugging.
+async function freePort() {
+  for (;;) {
+    const port = 20_000 + Math.floor(Math.random() * 12_000);
+    const free = await new Promise((resolveFree) => {
+      const server = createServer();
+      server.once("error", () => resolveFree(false));
+      server.listen(port, "127.0.0.1", () => server.close(() => resolveFree(true)));
     });
-    server.on("error", reject);
-  });
+    if (free) return port;
+  }
 }
 
 // A home folder with its own XDG folders and a stand-in browser that records
@@ -47,32 +51,35 @@ export function makeHome() {
 export class RunningApp {
   static async start(display, { home = makeHome(), env = {} } = {}) {
     const port = await freePort();
-    const child = spawn(appBinary, [], {
-      stdio: ["ignore", "pipe", "pipe"],
-      env: {
-        ...process.env,
-        DISPLAY: display.name,
-        HOME: home.home,
-        XDG_DATA_HOME: join(home.home, ".local/share"),
-        XDG_CACHE_HOME: join(home.home, ".cache"),
-        XDG_CONFIG_HOME: join(home.home, ".config"),
-        XDG_VIDEOS_DIR: join(home.home, "Videos"),
-        XDG_DOCUMENTS_DIR: join(home.home, "Documents"),
-        XDG_CURRENT_DESKTOP: "",
-        BROWSER: home.browser,
-        QTWEBENGINE_REMOTE_DEBUGGING: String(port),
-        QTWEBENGINE_CHROMIUM_FLAGS:
-          "--use-fake-device-for-media-stream --use-fake-ui-for-media-stream --disable-gpu --disable-background-networking",
-        ...env,
-      },
-    });
-    const app = new RunningApp(child, port, home);
-    await app.connect();
+    const appEnv = {
+      ...process.env,
+      DISPLAY: display.name,
+      HOME: home.home,
+      XDG_DATA_HOME: join(home.home, ".local/share"),
+      XDG_CACHE_HOME: join(home.home, ".cache"),
+      XDG_CONFIG_HOME: join(home.home, ".config"),
+      XDG_CURRENT_DESKTOP: "",
+      BROWSER: home.browser,
+      QTWEBENGINE_REMOTE_DEBUGGING: String(port),
+      QTWEBENGINE_CHROMIUM_FLAGS:
+        "--use-fake-device-for-media-stream --use-fake-ui-for-media-stream --disable-gpu --disable-background-networking",
+      ...env,
+    };
+    const child = spawn(appBinary, [], { stdio: ["ignore", "pipe", "pipe"], env: appEnv });
+    const app = new RunningApp(child, port, home, appEnv);
+    try {
+      await app.connect();
+    } catch (error) {
+      // A half-started app would keep the test file from ever ending.
+      await app.stop();
+      throw error;
+    }
     return app;
   }
 
-  constructor(child, port, home) {
+  constructor(child, port, home, env) {
     this.child = child;
+    this.env = env; // what a second start in the same session is given
     this.port = port;
     this.home = home;
     this.output = "";

@@ -69,6 +69,22 @@ export class PageSession {
     return this.evaluate(`(async (args) => { ${functionBody} })(${JSON.stringify(args)})`);
   }
 
+  text() {
+    return this.evaluate("document.body.innerText");
+  }
+
+  // Clicks the first enabled button whose accessible name (aria-label, else
+  // its text) matches `pattern`, a regular expression source; false when
+  // there is none. `within` is an expression for the element to search.
+  clickButton(pattern, within = "document") {
+    return this.call(`
+      const pattern = new RegExp(args.pattern);
+      const button = [...${within}.querySelectorAll("button")].find((b) => pattern.test((b.getAttribute("aria-label") ?? b.textContent).trim()));
+      if (!button || button.disabled) return false;
+      button.click();
+      return true;`, { pattern });
+  }
+
   close() {
     this.socket.close();
   }

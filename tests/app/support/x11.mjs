@@ -108,6 +108,19 @@ export class VirtualDisplay {
     };
   }
 
+  // Right-clicks a tray icon (from windowInfo) and waits for its menu: a popup
+  // window of the same class, taller and narrower than the app's windows.
+  async openTrayMenu(className, trayIcon) {
+    await this.x("xdotool", ["mousemove", "--sync", String(trayIcon.x + 8), String(trayIcon.y + 8), "click", "3"]);
+    await waitFor(async () => {
+      for (const id of await this.windowIds(className, { onlyVisible: true })) {
+        const info = await this.windowInfo(id);
+        if (info.title !== "Kavio" && info.height > 120 && info.width > 150 && info.width < 440) return true;
+      }
+      return false;
+    }, { what: "the tray menu" });
+  }
+
   async screenshot(path) {
     await this.x("import", ["-window", "root", path]);
   }

@@ -1,4 +1,4 @@
-import { describeMediaFile, reconcileMediaAssets, removeMediaAsset } from "./media";
+import { describeMediaFile, fileSizeText, reconcileMediaAssets, removeMediaAsset } from "./media";
 import { makeProject } from "./testing/fixtures";
 import type { MediaAsset } from "./types";
 
@@ -14,6 +14,20 @@ describe("describing an imported file", () => {
 
   it.each(["application/pdf", "text/plain", ""])("refuses the type %j", (type) => {
     expect(describeMediaFile({ name: "x", type, size: 1 })).toBeNull();
+  });
+});
+
+describe("a file's size for people", () => {
+  it.each([
+    [4096, "4 KB"],
+    [4097, "5 KB"],
+    [0, "0 KB"],
+    [300 * 1024, "300 KB"],
+    [1048575, "1.0 MB"],
+    [1048576, "1.0 MB"],
+    [2.5 * 1048576, "2.5 MB"],
+  ])("%s bytes read %s", (bytes, text) => {
+    expect(fileSizeText(bytes)).toBe(text);
   });
 });
 

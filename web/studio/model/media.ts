@@ -21,8 +21,17 @@ export function mediaNameOf(fileName: string): string {
   return stem === "" ? fileName : stem;
 }
 
+const BYTES_PER_KB = 1024;
+const BYTES_PER_MB = 1048576;
+
 export function sizeInMegabytes(bytes: number): string {
-  return (bytes / 1048576).toFixed(1);
+  return (bytes / BYTES_PER_MB).toFixed(1);
+}
+
+/** A file's size as people read it: whole kilobytes below a megabyte ("4 KB"), else megabytes with one decimal. */
+export function fileSizeText(bytes: number): string {
+  const kilobytes = Math.ceil(bytes / BYTES_PER_KB);
+  return kilobytes < BYTES_PER_KB ? `${kilobytes} KB` : `${sizeInMegabytes(bytes)} MB`;
 }
 
 /** The descriptor of an imported file without its id, or null when its type is refused. */

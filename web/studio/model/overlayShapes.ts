@@ -3,7 +3,7 @@
 // one covers. The canvas drawing follows these numbers, and the preview
 // places the same drawing by the area, scaled to its size.
 import type { Rect, Size } from "./composition";
-import { isOverlayShownAt } from "./overlays";
+import { badgeLabel, isOverlayShownAt } from "./overlays";
 import type { AnnotationLayer, Caption, ElementLayer, StudioProject, TextLayer } from "./types";
 
 export type DrawnOverlay = TextLayer | ElementLayer | AnnotationLayer | Caption;
@@ -75,10 +75,6 @@ export function textFont(layer: Pick<TextLayer, "fontSize">): string {
   return `600 ${layer.fontSize}px ${OVERLAY_FONT_FAMILY}`;
 }
 
-export function badgeText(layer: Pick<ElementLayer, "label">): string {
-  return layer.label || "New";
-}
-
 /** A text box's width: the text plus padding, never wider than the given share of the frame. */
 export function labelBoxWidth(textWidth: number, frameWidth: number, share: number): number {
   return Math.min(frameWidth * share, textWidth + 24);
@@ -118,7 +114,7 @@ function elementShape(layer: ElementLayer, measure: MeasureText): Rect {
     case "frame":
       return FRAME_OUTLINE;
     case "badge": {
-      const width = measure(badgeText(layer), BADGE.font).width + BADGE.padding;
+      const width = measure(badgeLabel(layer), BADGE.font).width + BADGE.padding;
       return { x: -width / 2, y: -BADGE.height / 2, width, height: BADGE.height };
     }
     case "arrow": {

@@ -96,6 +96,8 @@ export function newTextLayerFromPreset(
   return { ...newTextLayer(content, playhead, duration), ...TEXT_PRESETS[preset] };
 }
 
+const DEFAULT_BADGE_LABEL = "New";
+
 export function newElementLayer(element: ElementType, playhead: number, duration: number): ElementLayer {
   return {
     ...placed("element", playhead, duration),
@@ -103,9 +105,17 @@ export function newElementLayer(element: ElementType, playhead: number, duration
     x: 50,
     y: 50,
     element,
-    ...(element === "badge" ? { label: "New" } : {}),
+    ...(element === "badge" ? { label: DEFAULT_BADGE_LABEL } : {}),
     scale: 100,
   };
+}
+
+/**
+ * What a badge reads, in the preview and in the export alike: its label as
+ * the user left it, an emptied one included; "New" only when it has none.
+ */
+export function badgeLabel(layer: ElementLayer): string {
+  return layer.label ?? DEFAULT_BADGE_LABEL;
 }
 
 export function newAnnotationLayer(

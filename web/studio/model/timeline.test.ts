@@ -20,18 +20,18 @@ describe("edited duration and segment lookup", () => {
   });
 
   it.each([
-    [0, "A"],
-    [5, "A"], // touching segments: the first in list order wins
-    [7, "B"],
-    [10, "B"],
-    [10.01, null],
-    [-1, null],
-  ])("segment at %s is %s", (t, id) => {
-    expect(segmentAt([a, b], t)?.id ?? null).toBe(id);
-  });
-
-  it("prefers list order over source order", () => {
-    expect(segmentAt([b, a], 5)?.id).toBe("B");
+    ["a start", [a, b], 0, "A"],
+    ["the instant two split pieces share, which the later piece plays", [a, b], 5, "B"],
+    ["the same instant with the pieces reordered", [b, a], 5, "B"],
+    ["just before that instant", [a, b], 4.999, "A"],
+    ["inside the later piece", [a, b], 7, "B"],
+    ["the end of the edit, which nothing plays on from", [a, b], 10, "B"],
+    ["the edge of a cut, which nothing plays on from", gapped, 2, "first"],
+    ["inside a cut", gapped, 3, null],
+    ["past the end", [a, b], 10.01, null],
+    ["before the start", [a, b], -1, null],
+  ])("segment at %s", (_name, segments, t, id) => {
+    expect(segmentAt(segments, t)?.id ?? null).toBe(id);
   });
 });
 
@@ -57,6 +57,7 @@ describe("source ↔ edited time", () => {
     ["after every segment", gapped, 11, 6],
     ["reordered B, A: inside A", [b, a], 2, 7],
     ["reordered B, A: inside B", [b, a], 6, 1],
+    ["reordered B, A: the end of A, which ends the edit", [b, makeSegment(0, 4, "A")], 4, 9],
   ])("source → edited, %s", (_name, segments, source, edited) => {
     expect(sourceToEditedTime(segments, source)).toBeCloseTo(edited, 9);
   });

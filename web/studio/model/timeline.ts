@@ -13,9 +13,19 @@ export function editedDuration(segments: readonly Segment[]): number {
   return segments.reduce((sum, segment) => sum + lengthOf(segment), 0);
 }
 
-/** The first segment in list order that contains t, ends included. */
+/**
+ * The segment at source time t: the first in list order with start ≤ t < end.
+ * A segment's end is the next piece's start, so the two pieces of a split
+ * never both claim their shared instant. Only where nothing plays on from an
+ * end (the end of the edit, the edge of a cut) does that end still belong to
+ * the segment it closes, so the playhead parked there stays on the edit.
+ */
 export function segmentAt(segments: readonly Segment[], t: number): Segment | null {
-  return segments.find((segment) => segment.start <= t && t <= segment.end) ?? null;
+  return (
+    segments.find((segment) => segment.start <= t && t < segment.end) ??
+    segments.find((segment) => segment.end === t) ??
+    null
+  );
 }
 
 /** False only for a single segment that still covers the whole recording. */

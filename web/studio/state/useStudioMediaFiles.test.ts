@@ -46,6 +46,7 @@ describe("useStudioMediaFiles", () => {
     const { result } = renderFiles({ recordingId: "rec-1", count: 1 });
     await waitFor(() => expect(result.current.records.map((file) => file.id)).toEqual(["logo"]));
     expect([...result.current.urls]).toEqual([["logo", "blob:media-0"]]);
+    expect([...result.current.sizes]).toEqual([["logo", 4]]);
   });
 
   it("rebuilds when the number of assets changes, revoking the previous URLs", async () => {

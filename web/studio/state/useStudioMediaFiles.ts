@@ -6,9 +6,11 @@ export interface StudioMediaFiles {
   readonly records: readonly StoredMedia[];
   /** Stored media id → object URL of its bytes, for the preview and the media panel. */
   readonly urls: ReadonlyMap<string, string>;
+  /** Stored media id → the file's size in bytes, for the media panel's badges. */
+  readonly sizes: ReadonlyMap<string, number>;
 }
 
-const NO_FILES: StudioMediaFiles = { records: [], urls: new Map() };
+const NO_FILES: StudioMediaFiles = { records: [], urls: new Map(), sizes: new Map() };
 
 function revokeAll(urls: ReadonlyMap<string, string>): void {
   for (const url of urls.values()) URL.revokeObjectURL(url);
@@ -37,7 +39,7 @@ export function useStudioMediaFiles(
         revokeAll(liveUrls.current);
         const urls = new Map(records.map((record) => [record.id, URL.createObjectURL(record.blob)]));
         liveUrls.current = urls;
-        setFiles({ records, urls });
+        setFiles({ records, urls, sizes: new Map(records.map((record) => [record.id, record.blob.size])) });
       },
       () => {
         // A failed listing keeps the files and URLs the page already has.

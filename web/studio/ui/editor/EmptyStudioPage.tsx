@@ -14,6 +14,7 @@ interface EmptyStudioPageProps {
 }
 
 const NO_MEDIA_URLS: ReadonlyMap<string, string> = new Map();
+const NO_MEDIA_SIZES: ReadonlyMap<string, number> = new Map();
 
 /**
  * The editor with nothing open. Only the ways out (library, recorder), the
@@ -29,6 +30,7 @@ export function EmptyStudioPage({ onBackToLibrary, onRecord }: EmptyStudioPagePr
       playheadSource: () => 0,
       seekSource: () => undefined,
       mediaUrls: NO_MEDIA_URLS,
+      mediaSizes: NO_MEDIA_SIZES,
       videoElement: null,
       onOpenLibrary: onBackToLibrary,
     }),

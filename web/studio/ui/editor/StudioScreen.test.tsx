@@ -195,14 +195,44 @@ describe("StudioScreen", { timeout: 20_000 }, () => {
     screen.getByRole("tab", { name: "Video" });
   });
 
-  it("on a narrow window opens the inspector from Properties and closes it from the backdrop", async () => {
+  it.each([
+    ["the backdrop", 800, () => userEvent.click(screen.getAllByRole("button", { name: "Close panel" })[0])],
+    ["Escape on a narrow window", 800, () => userEvent.keyboard("{Escape}")],
+    ["Escape between 840 and 1100 px", 1000, () => userEvent.keyboard("{Escape}")],
+  ])("opens the inspector from Properties and closes it from %s", async (_how, width, close) => {
+    resizeWindow(width);
+    await openEditor();
+    const properties = screen.getByRole("button", { name: "Properties" });
+    await userEvent.click(properties);
+    expect(screen.getByRole("dialog", { name: "Properties" }).contains(document.activeElement)).toBe(true);
+    await close();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.activeElement).toBe(properties);
+  });
+
+  it("on a narrow window Escape closes an open choice list in a sheet first, then the sheet", async () => {
     resizeWindow(800);
     await openEditor();
     await userEvent.click(screen.getByRole("button", { name: "Properties" }));
+    await userEvent.click(screen.getByRole("button", { name: "Speed" }));
+    screen.getByRole("listbox", { name: "Speed" });
+    await userEvent.keyboard("{Escape}");
+    expect(screen.queryByRole("listbox")).toBeNull();
     screen.getByRole("dialog", { name: "Properties" });
-    const [backdrop] = screen.getAllByRole("button", { name: "Close panel" });
-    await userEvent.click(backdrop);
+    await userEvent.keyboard("{Escape}");
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("leaves the sections alone while the export dialog is open: Delete and Ctrl+Z do nothing", async () => {
+    await openEditor();
+    setVideo("currentTime", 30);
+    await userEvent.keyboard("s");
+    expect(document.querySelectorAll("[data-segment-block]")).toHaveLength(2);
+    await userEvent.click(headerSlot().getByRole("button", { name: "Export Video" }));
+    const dialog = within(screen.getByRole("dialog", { name: "Export edited video" }));
+    dialog.getByRole("button", { name: "Cancel" }).focus();
+    await userEvent.keyboard("{Delete}{Control>}z{/Control}");
+    expect(document.querySelectorAll("[data-segment-block]")).toHaveLength(2);
   });
 
   it("opens the export dialog from Export Video with the edited name, and Cancel closes it", async () => {

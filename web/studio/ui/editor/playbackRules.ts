@@ -10,6 +10,16 @@ const REPLAY_NEAR_END = 0.05;
 
 export type GuardStep = { readonly action: "continue" } | { readonly action: "jump"; readonly to: number } | { readonly action: "pause" };
 
+/**
+ * True when the segment after `current` in list order starts exactly where
+ * `current` ends, as the two pieces of a split do: the source simply plays on
+ * from one into the other, and a seek there would only stall the picture.
+ */
+function playsOnSeamlessly(segments: readonly Segment[], current: Segment): boolean {
+  const following = segments[segments.indexOf(current) + 1];
+  return following !== undefined && following.start === current.end;
+}
+
 /** What a playing element at source time t must do to stay on the edit. */
 export function guardStep(segments: readonly Segment[], t: number): GuardStep {
   if (segments.length === 0) return { action: "pause" };
@@ -18,7 +28,7 @@ export function guardStep(segments: readonly Segment[], t: number): GuardStep {
     const next = segments.find((segment) => segment.start > t);
     return next ? { action: "jump", to: next.start } : { action: "pause" };
   }
-  if (t < current.end - SEGMENT_END_LEAD) return { action: "continue" };
+  if (t < current.end - SEGMENT_END_LEAD || playsOnSeamlessly(segments, current)) return { action: "continue" };
   const following = segments[segments.indexOf(current) + 1];
   return following ? { action: "jump", to: following.start } : { action: "pause" };
 }
@@ -31,9 +41,14 @@ export function seekTarget(segments: readonly Segment[], t: number, duration: nu
   return Math.min(Math.max(inRecording, segment.start), segment.end);
 }
 
-/** Where play starts from an element paused at source time t. */
+/**
+ * Where play starts from an element paused at source time t: from t itself,
+ * except in a cut (the first segment's start) and right at a segment's end
+ * where the edit would stop or jump at once (that segment's start again).
+ */
 export function playStart(segments: readonly Segment[], t: number): number {
   const current = segmentAt(segments, t);
   if (!current) return segments[0]?.start ?? t;
-  return current.end - t <= REPLAY_NEAR_END ? current.start : t;
+  const atItsEnd = current.end - t <= REPLAY_NEAR_END;
+  return atItsEnd && !playsOnSeamlessly(segments, current) ? current.start : t;
 }

@@ -6,14 +6,24 @@ import { useEditedPlayback } from "./useEditedPlayback";
 const A = makeSegment(0, 5);
 const B = makeSegment(8, 10);
 
-/** A video element whose time and play state the test controls; `refusePlay` makes play() fail. */
+/**
+ * A video element whose time and play state the test controls; `refusePlay`
+ * makes play() fail. `seeks` lists every time the page set, in order.
+ */
 function fakeVideo({ refusePlay = false } = {}) {
-  const video = document.createElement("video");
+  const video = document.createElement("video") as HTMLVideoElement & { seeks: number[] };
   let paused = true;
   let time = 0;
+  video.seeks = [];
   Object.defineProperties(video, {
     paused: { get: () => paused },
-    currentTime: { get: () => time, set: (value: number) => void (time = value) },
+    currentTime: {
+      get: () => time,
+      set: (value: number) => {
+        time = value;
+        video.seeks.push(value);
+      },
+    },
   });
   video.play = vi.fn(async () => {
     if (refusePlay) throw new DOMException("Not allowed", "NotAllowedError");
@@ -111,6 +121,45 @@ describe("useEditedPlayback", () => {
 
     act(() => result.current.pause());
     expect(frames.count()).toBe(0);
+  });
+
+  it("plays from one piece of a split into the other without a single seek", async () => {
+    const frames = manualFrames();
+    const video = fakeVideo();
+    const { result } = renderPlayback(video, [makeSegment(0, 5), makeSegment(5, 10)]);
+    video.currentTime = 4.9;
+    video.seeks.length = 0;
+    await act(async () => result.current.togglePlay());
+    expect(video.seeks).toEqual([]);
+
+    for (const t of [4.95, 4.97, 4.99, 5, 5.02, 5.2]) {
+      video.currentTime = t;
+      video.seeks.length = 0;
+      act(() => frames.runOne());
+      act(() => void video.dispatchEvent(new Event("timeupdate")));
+      expect(video.seeks).toEqual([]);
+    }
+    expect(result.current).toMatchObject({ isPlaying: true, sourceTime: 5.2, editedTime: 5.2 });
+  });
+
+  it("plays on from the playhead after pausing and splitting there, and from the right piece's start", async () => {
+    const video = fakeVideo();
+    const whole = [makeSegment(0, 10)];
+    const split = [makeSegment(0, 5, "left"), makeSegment(5, 10, "right")];
+    const { result, rerender } = renderPlayback(video, whole);
+    await act(async () => result.current.seekToSourceTime(5, true));
+    act(() => result.current.pause());
+    rerender({ segments: split, enabled: true, volume: 1, muted: false });
+
+    await act(async () => result.current.togglePlay());
+    expect(video.currentTime).toBe(5);
+    act(() => result.current.pause());
+
+    // A click on the right piece's block seeks to its start; play goes on from there.
+    act(() => result.current.seekToSourceTime(split[1].start, false));
+    await act(async () => result.current.togglePlay());
+    expect(video.currentTime).toBe(5);
+    expect(result.current.isPlaying).toBe(true);
   });
 
   it("follows the latest segments in listeners registered before they changed", async () => {

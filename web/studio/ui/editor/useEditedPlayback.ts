@@ -141,7 +141,9 @@ export function useEditedPlayback({
     }
     const { segments: current, sourceDuration: duration } = latest.current;
     if (duration <= 0 || current.length === 0) return;
-    active.currentTime = playStart(current, active.currentTime);
+    // Setting the time, even to the same value, is a seek that stalls the picture.
+    const start = playStart(current, active.currentTime);
+    if (start !== active.currentTime) active.currentTime = start;
     startPlaying(active, () => setIsPlaying(false));
   }, [active]);
 

@@ -18,7 +18,7 @@ let page: Page;
 let togglePlay: ReturnType<typeof vi.fn>;
 
 /** An editor page reduced to what the shortcuts act on, over a real project store. */
-function KeyboardPage({ attached = true }: { attached?: boolean }) {
+function KeyboardPage({ attached = true, modal = false }: { attached?: boolean; modal?: boolean }) {
   const controller = useStudioProject(makeRecording({ duration: "00:10" }), 10, { storage: memoryStorage() });
   const [selectedOverlay, setSelectedOverlay] = useState<SelectedOverlay | null>(null);
   page = { controller, selectedOverlay, setSelectedOverlay };
@@ -31,15 +31,25 @@ function KeyboardPage({ attached = true }: { attached?: boolean }) {
     <>
       <input aria-label="Content" />
       <textarea aria-label="Caption" />
+      <input type="number" aria-label="Start" />
       <button type="button" data-choice-list="">
         Aspect ratio
       </button>
+      <input type="range" aria-label="Seek playback" />
+      <input type="checkbox" aria-label="Normalize audio" />
+      <input type="color" aria-label="Text color" />
+      <button type="button">Split</button>
+      {modal && (
+        <div role="dialog" aria-modal="true">
+          <button type="button">Cancel</button>
+        </div>
+      )}
     </>
   );
 }
 
-async function openPage(attached = true) {
-  const view = render(<KeyboardPage attached={attached} />);
+async function openPage(attached = true, modal = false) {
+  const view = render(<KeyboardPage attached={attached} modal={modal} />);
   await waitFor(() => expect(page.controller.project).not.toBeNull());
   return view;
 }
@@ -77,15 +87,53 @@ describe("useStudioKeyboard", () => {
 
   it.each([
     ["a text area", () => screen.getByRole("textbox", { name: "Caption" })],
+    ["a number field", () => screen.getByRole("spinbutton", { name: "Start" })],
     ["a choice list", () => screen.getByRole("button", { name: "Aspect ratio" })],
-  ])("leaves Space and Delete in %s alone", async (_where, target) => {
+  ])("leaves Space, S and Delete in %s alone", async (_where, target) => {
     await openPage();
     act(() => page.controller.splitAt(PLAYHEAD));
     const space = fireEvent.keyDown(target(), { key: " " });
+    fireEvent.keyDown(target(), { key: "s" });
     fireEvent.keyDown(target(), { key: "Delete" });
     expect(space).toBe(true);
     expect(togglePlay).not.toHaveBeenCalled();
     expect(segmentCount()).toBe(2);
+  });
+
+  it.each([
+    ["a slider", () => screen.getByRole("slider", { name: "Seek playback" })],
+    ["a checkbox", () => screen.getByRole("checkbox", { name: "Normalize audio" })],
+    ["a colour picker", () => screen.getByLabelText("Text color")],
+    ["a button", () => screen.getByRole("button", { name: "Split" })],
+  ])("acts on S, Space and Ctrl+Z while focus is on %s", async (_where, target) => {
+    await openPage();
+    target().focus();
+    await userEvent.keyboard("s");
+    expect(segmentCount()).toBe(2);
+    await userEvent.keyboard(" ");
+    expect(togglePlay).toHaveBeenCalledTimes(1);
+    await userEvent.keyboard("{Control>}z{/Control}");
+    expect(segmentCount()).toBe(1);
+  });
+
+  it("leaves a slider its own arrow keys even with an overlay selected", async () => {
+    await openPage();
+    const { id } = addTextAt(50);
+    const slider = screen.getByRole("slider", { name: "Seek playback" });
+    const notCancelled = fireEvent.keyDown(slider, { key: "ArrowRight" });
+    expect(notCancelled).toBe(true);
+    expect(project().textLayers.find((text) => text.id === id)!.x).toBe(50);
+  });
+
+  it("does nothing behind an open modal, even with the focus on one of its buttons", async () => {
+    await openPage(true, true);
+    act(() => page.controller.splitAt(PLAYHEAD));
+    act(() => page.controller.setSelectedSegmentId(project().segments[1].id));
+    screen.getByRole("button", { name: "Cancel" }).focus();
+    await userEvent.keyboard("{Delete}{Control>}z{/Control} s");
+    expect(segmentCount()).toBe(2);
+    expect(page.controller.canUndo).toBe(true);
+    expect(togglePlay).not.toHaveBeenCalled();
   });
 
   it("plays or pauses on Space and keeps the page from scrolling", async () => {

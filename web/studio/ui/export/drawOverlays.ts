@@ -7,7 +7,6 @@ import {
   anchorOf,
   ARROW,
   BADGE,
-  badgeText,
   CALLOUT,
   CAPTION,
   captionBox,
@@ -21,6 +20,7 @@ import {
   UNDERLINE,
   type DrawnOverlay,
 } from "../../model/overlayShapes";
+import { badgeLabel } from "../../model/overlays";
 import type { AnnotationLayer, Caption, ElementLayer, TextLayer } from "../../model/types";
 
 type Context = CanvasRenderingContext2D;
@@ -61,7 +61,7 @@ function drawElement(context: Context, layer: ElementLayer, frame: Size): void {
     context.setLineDash([...FRAME_OUTLINE.dash]);
     context.strokeRect(FRAME_OUTLINE.x, FRAME_OUTLINE.y, FRAME_OUTLINE.width, FRAME_OUTLINE.height);
   } else if (layer.element === "badge") {
-    const label = badgeText(layer);
+    const label = badgeLabel(layer);
     context.font = BADGE.font;
     const width = context.measureText(label).width + BADGE.padding;
     roundedRect(context, -width / 2, -BADGE.height / 2, width, BADGE.height, BADGE.radius);

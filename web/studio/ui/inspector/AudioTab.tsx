@@ -1,9 +1,9 @@
-import { formatClock } from "../../model/clock";
 import { editedDuration, hasEdits } from "../../model/timeline";
 import { editableProject } from "../panels/editableProject";
 import type { StudioPanelContext } from "../panels/panelContext";
 import { PanelSection } from "../panels/PanelSection";
 import { VolumeControls } from "../panels/settings/VolumeControls";
+import { editedDurationText, originalDurationText } from "../text/durationTexts";
 import { studioText } from "../text/studioText";
 
 export function AudioTab({ context }: { readonly context: StudioPanelContext }) {
@@ -16,8 +16,8 @@ export function AudioTab({ context }: { readonly context: StudioPanelContext }) 
         <VolumeControls context={context} />
       </PanelSection>
       <PanelSection>
-        <p className="studio-duration-line">{`${studioText("studioEditedDuration")}: ${formatClock(editedDuration(segments))}`}</p>
-        <p className="studio-duration-line">{`${studioText("studioOriginalDuration")}: ${formatClock(context.sourceDuration)}`}</p>
+        <p className="studio-duration-line">{editedDurationText(editedDuration(segments))}</p>
+        <p className="studio-duration-line">{originalDurationText(context.sourceDuration)}</p>
         <p className="studio-panel-hint">{studioText(edited ? "studioEditsPending" : "studioNoEditsYet")}</p>
       </PanelSection>
     </>

@@ -1,5 +1,6 @@
 import { BookmarkPlus, LocateFixed } from "lucide-react";
 import { formatClock } from "../../model/clock";
+import { sourceToEditedTime } from "../../model/timeline";
 import { studioText } from "../text/studioText";
 import { RemoveLayerRow } from "../widgets/RemoveLayerRow";
 import { editableProject } from "./editableProject";
@@ -9,6 +10,7 @@ import type { StudioPanelContext } from "./panelContext";
 export function ChaptersPanel({ context }: { readonly context: StudioPanelContext }) {
   const editable = editableProject(context);
   const chapters = editable?.project.chapters ?? [];
+  const segments = editable?.project.segments ?? [];
   const disabled = !editable;
   return (
     <>
@@ -30,7 +32,9 @@ export function ChaptersPanel({ context }: { readonly context: StudioPanelContex
         layers={chapters}
         emptyText={studioText("studioNoChaptersYet")}
         renderLayer={(chapter) => {
-          const position = `${chapters.indexOf(chapter) + 1}. ${formatClock(chapter.time)}`;
+          // In the edit's time, which the preview's clock shows once the chapter is jumped to.
+          const time = formatClock(sourceToEditedTime(segments, chapter.time));
+          const position = `${chapters.indexOf(chapter) + 1}. ${time}`;
           return (
             <>
               <div className="studio-chapter-line">
@@ -56,7 +60,7 @@ export function ChaptersPanel({ context }: { readonly context: StudioPanelContex
               />
               <RemoveLayerRow
                 title={chapter.label}
-                detail={formatClock(chapter.time)}
+                detail={time}
                 disabled={disabled}
                 onRemove={() => editable?.controller.removeChapter(chapter.id)}
               />

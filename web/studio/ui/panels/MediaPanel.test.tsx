@@ -125,10 +125,18 @@ describe("MediaPanel in the empty Studio", () => {
     expect(onOpenLibrary).toHaveBeenCalledTimes(1);
   });
 
-  it("keeps the filters working but not the import", () => {
+  it("keeps the filters working", () => {
     const { onFilter } = renderEmpty("all");
     fireEvent.click(screen.getByRole("button", { name: "Audio" }));
     expect(onFilter).toHaveBeenCalledWith("audio");
-    expect((screen.getByLabelText("Import") as HTMLInputElement).disabled).toBe(true);
+  });
+
+  it.each([
+    ["the Add a video tile", /Add a video/],
+    ["Import", /^Import$/],
+  ])("leads from %s to the library, where a recording is chosen", async (_name, name) => {
+    const { onOpenLibrary } = renderEmpty("all");
+    await userEvent.click(screen.getByRole("button", { name }));
+    expect(onOpenLibrary).toHaveBeenCalledTimes(1);
   });
 });

@@ -28,7 +28,7 @@ interface MediaPanelProps {
 export function MediaPanel({ context, filter, onFilter, highlighted, onHighlight }: MediaPanelProps) {
   const editable = editableProject(context);
   const recording = context.recording;
-  const tiles = mediaTiles(recording, context.sourceDuration, editable?.project.mediaAssets ?? [], filter);
+  const tiles = mediaTiles(recording, context.sourceDuration, editable?.project.mediaAssets ?? [], filter, context.mediaSizes);
   const addVideoTile = showsAddVideoTile(recording !== null, filter);
 
   // A refused type comes back false and, by design, says nothing.
@@ -37,21 +37,28 @@ export function MediaPanel({ context, filter, onFilter, highlighted, onHighlight
   const urlOf = (tile: MediaTile) =>
     tile.origin === "recording" ? (recording?.url ?? null) : (context.mediaUrls.get(tile.id) ?? null);
 
+  const importIcon = <Upload size={14} aria-hidden="true" />;
+  // Without a recording there is no project to import into: the way in is
+  // choosing a recording in the library, where "Import" and "Add a video" lead.
+  const importAction = recording ? (
+    <FileChooserButton
+      label={studioText("studioImport")}
+      icon={importIcon}
+      accept={IMPORTABLE_FILES}
+      disabled={!editable}
+      onChoose={importFile}
+      className="studio-import-button"
+    />
+  ) : (
+    <button type="button" className="studio-panel-button studio-import-button" onClick={context.onOpenLibrary}>
+      {importIcon}
+      <span>{studioText("studioImport")}</span>
+    </button>
+  );
+
   return (
     <div className="studio-media-panel">
-      <PanelHeader
-        title={studioText("studioProjectMedia")}
-        actions={
-          <FileChooserButton
-            label={studioText("studioImport")}
-            icon={<Upload size={14} aria-hidden="true" />}
-            accept={IMPORTABLE_FILES}
-            disabled={!editable}
-            onChoose={importFile}
-            className="studio-import-button"
-          />
-        }
-      />
+      <PanelHeader title={studioText("studioProjectMedia")} actions={importAction} />
       <div className="studio-media-body">
         <div className="studio-media-filters" role="group" aria-label={studioText("studioProjectMedia")}>
           {FILTERS.map(({ value, textKey }) => (
@@ -70,11 +77,13 @@ export function MediaPanel({ context, filter, onFilter, highlighted, onHighlight
           <ul className="studio-media-grid">
             {addVideoTile && (
               <li className="studio-media-tile studio-media-tile--placeholder">
-                <span className="studio-media-thumb">
-                  <Film className="studio-media-symbol" size={22} aria-hidden="true" />
-                  <span className="studio-media-placeholder-title">{studioText("studioEmptyMediaTitle")}</span>
-                </span>
-                <span className="studio-media-name">{studioText("studioEmptyProjectName")}</span>
+                <button type="button" className="studio-media-tile-main" onClick={context.onOpenLibrary}>
+                  <span className="studio-media-thumb">
+                    <Film className="studio-media-symbol" size={22} aria-hidden="true" />
+                    <span className="studio-media-placeholder-title">{studioText("studioEmptyMediaTitle")}</span>
+                  </span>
+                  <span className="studio-media-name">{studioText("studioEmptyProjectName")}</span>
+                </button>
               </li>
             )}
             {tiles.map((tile) => {

@@ -41,7 +41,7 @@ describe("the empty Studio's panels", () => {
     expect(enabledControls()).toEqual([]);
   });
 
-  it("the media panel leaves only its filters and the way to the library enabled", () => {
+  it("the media panel leaves only its filters and the ways to the library enabled", () => {
     render(
       <ToolPanel
         tool="media"
@@ -53,7 +53,7 @@ describe("the empty Studio's panels", () => {
       />,
     );
     expect(screen.getByRole("heading", { name: "Project Media" })).toBeTruthy();
-    expect(enabledControls()).toEqual(["All", "Videos", "Audio", "Images", "Open library"]);
+    expect(enabledControls()).toEqual(["Import", "All", "Videos", "Audio", "Images", "Open library"]);
   });
 
   it.each(["video", "audio", "effects", "adjust"] as InspectorTab[])("the inspector's %s tab has every control disabled", (tab) => {

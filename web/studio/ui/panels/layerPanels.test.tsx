@@ -42,6 +42,17 @@ describe("ChaptersPanel", () => {
     expect(harness.project().chapters).toEqual([]);
     expect(screen.getByText("No chapters yet. Add one at the playhead or they will appear from the recording.")).toBeTruthy();
   });
+
+  it("times a chapter in the edit, the way the preview's clock will show it after the jump", async () => {
+    const recording = makeRecording({
+      duration: "00:30",
+      chapters: [{ id: "mark", label: "Demo", time: 20000, timestamp: "00:20" }],
+    });
+    const harness = await renderWithProject((context) => <ChaptersPanel context={context} />, { recording, sourceDuration: 30 });
+    // Cut the first 8 seconds: the mark at 20 s of the recording plays at 12 s of the edit.
+    act(() => harness.controller().setSegmentBoundary(harness.project().segments[0].id, "start", 8));
+    expect(screen.getByText("1. 00:12")).toBeTruthy();
+  });
 });
 
 describe("TextPanel", () => {

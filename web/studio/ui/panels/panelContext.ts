@@ -40,6 +40,8 @@ export interface StudioPanelContext {
   readonly seekSource: (t: number) => void;
   /** Stored media id → object URL for the imported files of this recording. */
   readonly mediaUrls: ReadonlyMap<string, string>;
+  /** Stored media id → the file's size in bytes. */
+  readonly mediaSizes: ReadonlyMap<string, number>;
   /** The preview's video element, whose playback rate follows the speed choice at once. */
   readonly videoElement: HTMLVideoElement | null;
   readonly onOpenLibrary: () => void;

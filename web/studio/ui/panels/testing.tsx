@@ -17,6 +17,7 @@ export interface PanelHarnessOptions {
   readonly playhead?: number;
   readonly videoElement?: HTMLVideoElement | null;
   readonly mediaUrls?: ReadonlyMap<string, string>;
+  readonly mediaSizes?: ReadonlyMap<string, number>;
 }
 
 export interface PanelHarness extends RenderResult {
@@ -36,6 +37,7 @@ export function emptyPanelContext(overrides: Partial<StudioPanelContext> = {}): 
     playheadSource: () => 0,
     seekSource: () => undefined,
     mediaUrls: new Map(),
+    mediaSizes: new Map(),
     videoElement: null,
     onOpenLibrary: () => undefined,
     ...overrides,
@@ -65,6 +67,7 @@ export async function renderWithProject(
       playheadSource: () => playhead,
       seekSource: (t) => void seeks.push(t),
       mediaUrls: options.mediaUrls ?? new Map(),
+      mediaSizes: options.mediaSizes ?? new Map(),
       videoElement: options.videoElement ?? null,
       onOpenLibrary: () => undefined,
     });

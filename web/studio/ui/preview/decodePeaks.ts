@@ -1,5 +1,6 @@
 // Reads a recording's sound into waveform peaks. The browser pieces are passed
 // in, so the failure paths can be exercised without real audio.
+import { loadUrlBytes } from "../../../shell/loadUrlBytes";
 import { reducePeaks } from "./waveformPeaks";
 
 export interface PeakDecoder {
@@ -9,7 +10,7 @@ export interface PeakDecoder {
 }
 
 export const browserPeakDecoder: PeakDecoder = {
-  load: async (source) => (typeof source === "string" ? (await fetch(source)).arrayBuffer() : source.arrayBuffer()),
+  load: (source) => (typeof source === "string" ? loadUrlBytes(source) : source.arrayBuffer()),
   createContext: () => new AudioContext(),
 };
 

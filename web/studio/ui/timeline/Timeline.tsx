@@ -1,7 +1,8 @@
 import { useMemo } from "react";
-import { formatClock } from "../../model/clock";
+import { editedDuration } from "../../model/timeline";
 import type { Chapter, Segment } from "../../model/types";
 import type { SelectedOverlay } from "../editor/studioKeyboard";
+import { editedDurationText, originalDurationText } from "../text/durationTexts";
 import { studioText } from "../text/studioText";
 import { overlayRowHeight, packLanes } from "./overlayLanes";
 import type { TimelineOverlayItem } from "./overlayItems";
@@ -58,7 +59,13 @@ export function Timeline(props: TimelineProps) {
           {studioText("studioTimelineTracksTitle")}
         </h2>
         <p className="studio-timeline-hint">{studioText("studioTimelineTracksHint")}</p>
-        {!empty && sourceDuration > 0 && <span className="studio-timeline-duration">{formatClock(sourceDuration)}</span>}
+        {/* The edit's length, as the preview's clock counts; the axis below is the original's. */}
+        {!empty && sourceDuration > 0 && (
+          <span className="studio-timeline-duration">
+            <span>{editedDurationText(editedDuration(segments))}</span>
+            <span>{originalDurationText(sourceDuration)}</span>
+          </span>
+        )}
       </header>
       <TimelineToolbar empty={empty} canUndo={props.canUndo} canRedo={props.canRedo} zoom={zoom} actions={actions} />
       <div className="studio-timeline-body">

@@ -58,11 +58,20 @@ describe("the timeline's blocks", () => {
     expect(document.querySelector(".studio-timeline-waveform")?.hasAttribute("data-loading")).toBe(false);
   });
 
-  it("shows the heading with the source duration", async () => {
-    await renderDock({ sourceDuration: 65 });
+  it("heads the tracks with the edit's length, which the preview's clock counts in, beside the original's", async () => {
+    await renderDock({ sourceDuration: 35, project: { segments: [makeSegment(0, 10), makeSegment(20, 35)] } });
     screen.getByRole("heading", { name: "Timeline tracks" });
     screen.getByText("Add a waveform from Audio in the menu. Video and overlays live here too.");
-    within(document.querySelector(".studio-timeline-heading")!).getByText("01:05");
+    const heading = within(document.querySelector(".studio-timeline-heading")!);
+    heading.getByText("Edited: 00:25");
+    heading.getByText("Original: 00:35");
+  });
+
+  it("labels the ruler of a short recording in whole, distinct seconds at their places", async () => {
+    await renderDock({ sourceDuration: 3.5, project: { segments: [makeSegment(0, 3.5)] } });
+    const labels = [...document.querySelectorAll<HTMLElement>(".studio-timeline-ruler-label")];
+    expect(labels.map((label) => label.textContent)).toEqual(["00:00", "00:01", "00:02", "00:03"]);
+    expect(labels[2].style.left).toBe(`${(2 / 3.5) * 100}%`);
   });
 });
 
@@ -91,6 +100,13 @@ describe("pressing and dragging on the timeline", () => {
     drag(ruler(), dock.tracks(), dock.xAt(30), dock.xAt(45), dock.xAt(90));
     expect(dock.seeks).toEqual([30, 45, 60]);
     expect(dock.controller().selectedSegmentId).toBe("b");
+  });
+
+  it("pressing the ruler on the instant a split's pieces share selects the piece that plays from there", async () => {
+    const dock = await renderDock({ project: { segments: [makeSegment(0, 5, "left"), makeSegment(5, 10, "right")] } });
+    drag(ruler(), dock.tracks(), dock.xAt(5));
+    expect(dock.seeks).toEqual([5]);
+    expect(dock.controller().selectedSegmentId).toBe("right");
   });
 
   it("pressing empty lane space clears the overlay selection", async () => {

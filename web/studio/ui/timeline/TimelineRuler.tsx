@@ -20,14 +20,14 @@ export function TimelineRuler({ empty, sourceDuration, sourceTime, chapters, onS
     <div className="studio-timeline-ruler">
       <span className="studio-timeline-row-label" aria-hidden="true" />
       <div className="studio-timeline-ruler-axis">
-        {labels.map((label, k) => (
+        {labels.map((label) => (
           <span
-            key={k}
+            key={label.text}
             className="studio-timeline-ruler-label"
-            data-edge={k === 0 ? "start" : k === labels.length - 1 ? "end" : undefined}
-            style={{ left: percent(k / (labels.length - 1)) }}
+            data-edge={label.fraction === 0 ? "start" : label.fraction === 1 ? "end" : undefined}
+            style={{ left: percent(label.fraction) }}
           >
-            {label}
+            {label.text}
           </span>
         ))}
         {sourceDuration > 0 &&

@@ -17,7 +17,11 @@ export const MIN_OVERLAY_FRACTION = 0.015;
 
 // The ruler is labelled over a minute until the recording's length is known.
 const UNKNOWN_DURATION_RULER_SPAN = 60;
-const RULER_INTERVALS = 6;
+// At most this many steps between labels, so they never crowd at the smallest window.
+const MAX_RULER_STEPS = 6;
+// Steps a person counts in, in seconds; past the last, whole hours.
+const RULER_STEP_SECONDS = [1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600];
+const SECONDS_PER_HOUR = 3600;
 
 export function clampZoom(zoom: number): number {
   return Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, zoom));
@@ -75,10 +79,29 @@ export function pointerTime(clientX: number, tracks: TracksRect | null, duration
   return Math.min(1, Math.max(0, fraction)) * duration;
 }
 
-/** The seven ruler labels, evenly spaced from 0 to the end. */
-export function rulerLabels(duration: number): string[] {
+export interface RulerLabel {
+  readonly text: string;
+  /** Where it sits on the axis, 0 to 1. */
+  readonly fraction: number;
+}
+
+function rulerStep(span: number): number {
+  const fitting = RULER_STEP_SECONDS.find((step) => span / step <= MAX_RULER_STEPS);
+  return fitting ?? SECONDS_PER_HOUR * Math.ceil(span / SECONDS_PER_HOUR / MAX_RULER_STEPS);
+}
+
+/**
+ * The ruler's labels at whole, evenly counted seconds from 0 (1 s, 2 s, 5 s,
+ * 10 s, … apart), each a different time; the last one is the largest step
+ * that still fits in the recording.
+ */
+export function rulerLabels(duration: number): RulerLabel[] {
   const span = duration > 0 ? duration : UNKNOWN_DURATION_RULER_SPAN;
-  return Array.from({ length: RULER_INTERVALS + 1 }, (_, k) => formatClock((span * k) / RULER_INTERVALS));
+  const step = rulerStep(span);
+  return Array.from({ length: Math.floor(span / step) + 1 }, (_, k) => ({
+    text: formatClock(k * step),
+    fraction: (k * step) / span,
+  }));
 }
 
 /** A fraction of the axis as a CSS length inside a row that starts with the label column. */

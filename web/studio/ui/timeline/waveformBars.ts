@@ -1,5 +1,6 @@
 // The waveform lane's bars: one per peak across the lane, bright where the
 // audio is kept and faint where it has been cut.
+import { segmentAt } from "../../model/timeline";
 import type { Segment } from "../../model/types";
 
 export const KEPT_OPACITY = 0.85;
@@ -16,10 +17,6 @@ export interface WaveformBar {
   readonly height: number;
   readonly radius: number;
   readonly opacity: number;
-}
-
-function isKept(segments: readonly Segment[], t: number): boolean {
-  return segments.some((segment) => segment.start <= t && t <= segment.end);
 }
 
 /** Bars in lane pixels; none without peaks or while the duration is unknown. */
@@ -42,7 +39,7 @@ export function waveformBars(
       width,
       height,
       radius: Math.min(width / 2, MAX_CORNER_RADIUS),
-      opacity: isKept(segments, time) ? KEPT_OPACITY : CUT_OPACITY,
+      opacity: segmentAt(segments, time) ? KEPT_OPACITY : CUT_OPACITY,
     };
   });
 }

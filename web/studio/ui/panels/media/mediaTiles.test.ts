@@ -18,12 +18,14 @@ describe("mediaTiles", () => {
     expect(mediaTiles(recording, 65, assets, filter).map((tile) => tile.id)).toEqual(ids);
   });
 
-  it("badges the recording with its duration and imports with their duration or size", () => {
-    expect(mediaTiles(recording, 65, assets, "all").map((tile) => tile.badge)).toEqual([
+  it("badges the recording with its duration and imports with their duration or their file's size", () => {
+    const sizes = new Map([["logo", 4096]]);
+    expect(mediaTiles(recording, 65, assets, "all", sizes).map((tile) => tile.badge)).toEqual([
       "01:05",
+      // Not listed from storage yet: the size the descriptor keeps.
       "3.2 MB",
       "00:42",
-      "0.1 MB",
+      "4 KB",
     ]);
   });
 

@@ -1,6 +1,7 @@
 // Which tiles the media panel shows for a filter. The recording itself always
 // comes first; imported files follow in import order.
 import { formatClock } from "../../../model/clock";
+import { fileSizeText } from "../../../model/media";
 import type { MediaAsset, MediaType } from "../../../model/types";
 import type { MediaFilter } from "../panelContext";
 
@@ -23,11 +24,16 @@ const FILTER_TYPE: Record<MediaFilter, MediaType | null> = {
   images: "image",
 };
 
+/**
+ * `sizes` holds the stored files' byte counts; an asset whose file has not
+ * been listed yet shows the size its descriptor keeps, in megabytes.
+ */
 export function mediaTiles(
   recording: { readonly name: string } | null,
   sourceDuration: number,
   assets: readonly MediaAsset[],
   filter: MediaFilter,
+  sizes: ReadonlyMap<string, number> = new Map(),
 ): MediaTile[] {
   const recordingTiles: MediaTile[] = recording
     ? [{ id: RECORDING_TILE_ID, name: recording.name, type: "video", badge: formatClock(sourceDuration), origin: "recording" }]
@@ -36,11 +42,15 @@ export function mediaTiles(
     id: asset.id,
     name: asset.name,
     type: asset.type,
-    badge: asset.duration ?? `${asset.sizeMB} MB`,
+    badge: asset.duration ?? sizeBadge(asset, sizes.get(asset.id)),
     origin: "imported",
   }));
   const wanted = FILTER_TYPE[filter];
   return [...recordingTiles, ...importedTiles].filter((tile) => wanted === null || tile.type === wanted);
+}
+
+function sizeBadge(asset: MediaAsset, bytes: number | undefined): string {
+  return bytes === undefined ? `${asset.sizeMB} MB` : fileSizeText(bytes);
 }
 
 /** The empty Studio offers a place for a video under the filters that would list one. */

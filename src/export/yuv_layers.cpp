@@ -9,6 +9,7 @@ namespace kavio::exporter {
 namespace {
 
 constexpr int kOpaque = 256;
+constexpr std::uint8_t kNeutralChroma = 128;
 
 // a + (b - a) * weight / 256, rounded.
 inline std::uint8_t mix(int a, int b, int weight) { return static_cast<std::uint8_t>(a + (((b - a) * weight + 128) >> 8)); }
@@ -69,6 +70,17 @@ inline int sampleBilinear(const std::uint8_t* data, int stride, int width, int h
   const double top = data[y * stride + x] * (1 - fx) + data[y * stride + x1] * fx;
   const double bottom = data[y1 * stride + x] * (1 - fx) + data[y1 * stride + x1] * fx;
   return static_cast<int>(std::lround(top * (1 - fy) + bottom * fy));
+}
+
+// The chroma under each of `count` luma pixels from column `from` of a
+// picture's row: each chroma sample serves two columns. A luma column inside
+// the picture always has its chroma column, odd widths included.
+void spreadChroma(const std::uint8_t* chroma, int from, int count, std::uint8_t* out) {
+  const std::uint8_t* sample = chroma + (from >> 1);
+  int i = 0;
+  if (from & 1) out[i++] = *sample++;
+  for (; i + 1 < count; i += 2, ++sample) out[i] = out[i + 1] = *sample;
+  if (i < count) out[i] = *sample;
 }
 
 }  // namespace
@@ -134,11 +146,8 @@ void composite(const PlacedPicture& picture, const ColourLook& look, int opacity
     }
     const std::uint8_t* inU = source.data[1] + chromaRow(y) * source.linesize[1];
     const std::uint8_t* inV = source.data[2] + chromaRow(y) * source.linesize[2];
-    for (int i = 0; i < count; ++i) {
-      const int column = std::min((from + i) >> 1, chromaWidth - 1);
-      rowU[i] = inU[column];
-      rowV[i] = inV[column];
-    }
+    spreadChroma(inU, from, count, rowU.data());
+    spreadChroma(inV, from, count, rowV.data());
     look.lumaRow(in, rowU.data(), rowV.data(), count, looked.data());
     lay(looked.data(), out, count, area.x0, y);
   }
@@ -148,7 +157,13 @@ void composite(const PlacedPicture& picture, const ColourLook& look, int opacity
   const int blockCount = blocks.x1 - blocks.x0;
   std::vector<std::uint8_t> averageY(blockCount), blockU(blockCount), blockV(blockCount), lookedU(blockCount),
       lookedV(blockCount);
-  for (int by = blocks.y0; by < blocks.y1; ++by) {
+  // A look without colour leaves every block neutral: nothing to read.
+  if (look.grey()) {
+    std::fill(lookedU.begin(), lookedU.end(), kNeutralChroma);
+    std::fill(lookedV.begin(), lookedV.end(), kNeutralChroma);
+  }
+  // The picture's blocks under output block row `by`, with their average luma.
+  auto readBlocks = [&](int by) {
     const int row = chromaRow(2 * by);
     const std::uint8_t* inU = source.data[1] + row * source.linesize[1];
     const std::uint8_t* inV = source.data[2] + row * source.linesize[2];
@@ -161,12 +176,18 @@ void composite(const PlacedPicture& picture, const ColourLook& look, int opacity
       blockU[i] = inU[column];
       blockV[i] = inV[column];
     }
-    const std::uint8_t* codesU = blockU.data();
-    const std::uint8_t* codesV = blockV.data();
-    if (!look.identity()) {
-      look.chromaRow(averageY.data(), blockU.data(), blockV.data(), blockCount, lookedU.data(), lookedV.data());
-      codesU = lookedU.data();
-      codesV = lookedV.data();
+  };
+  for (int by = blocks.y0; by < blocks.y1; ++by) {
+    const std::uint8_t* codesU = lookedU.data();
+    const std::uint8_t* codesV = lookedV.data();
+    if (!look.grey()) {
+      readBlocks(by);
+      if (look.identity()) {
+        codesU = blockU.data();
+        codesV = blockV.data();
+      } else {
+        look.chromaRow(averageY.data(), blockU.data(), blockV.data(), blockCount, lookedU.data(), lookedV.data());
+      }
     }
     const int lumaY = std::clamp(2 * by, area.y0, area.y1 - 1);
     std::uint8_t* outU = target.data[1] + by * target.linesize[1] + blocks.x0;

@@ -65,6 +65,8 @@ struct Case {
 TEST(FrameCompositor, DrawsEachPartWhereTheFrameRulesPutIt) {
   const Look mono{100, 110, 0, 0, true};
   const Look warm{104, 108, 118, 0, false};
+  // Clips every channel, so each pixel's luma depends on its chroma.
+  const Look hard{100, 300, 100, 0, false};
   const Case cases[] = {
       {"an untouched edit shows the picture as it is", [](ExportRequest&) {}, 0, 1, {{80, 90, kLeft}, {240, 90, kRight}}},
       {"a crop shows the solid background around the fitted picture",
@@ -91,6 +93,14 @@ TEST(FrameCompositor, DrawsEachPartWhereTheFrameRulesPutIt) {
        {{80, 90, filtered(kLeft, mono)}, {240, 90, filtered(kRight, mono)}}},
       {"the Warm look", [&](ExportRequest& r) { r.look = warm; }, 0, 1,
        {{80, 90, filtered(kLeft, warm)}, {240, 90, filtered(kRight, warm)}}},
+      {"a hard contrast on a picture moved by an odd pixel keeps each colour's own chroma at the seam",
+       [&](ExportRequest& r) {
+         r.look = hard;
+         r.transform.pos_x = -6;
+       },
+       // One pixel left: source columns 158 and 161 land on 157 and 160, each a
+       // pixel from the seam (the pixel at the seam shares its chroma block).
+       0, 1, {{157, 90, filtered(kLeft, hard)}, {160, 90, filtered(kRight, hard)}}},
       {"halfway into a fade between segments the picture is half the background",
        [](ExportRequest& r) {
          r.segments = {{0, 1}, {1, 2}};

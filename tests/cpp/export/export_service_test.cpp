@@ -3,6 +3,9 @@
 // chapters; a cancelled or failed one leaves no file and no entry; the
 // recording itself is only ever read.
 #include <fcntl.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -178,11 +181,13 @@ TEST_F(ExportServiceTest, ACancelledOrFailedExportLeavesNoFileAndNoEntry) {
     const char* what;
     fs::path source;
     bool cancel;
+    bool diskFull;
     const char* outcome;
   };
   const Case cases[] = {
-      {"cancelled while rendering", source_, true, "cancelled"},
-      {"a recording that cannot be decoded", garbage, false, "failed"},
+      {"cancelled while rendering", source_, true, false, "cancelled"},
+      {"a recording that cannot be decoded", garbage, false, false, "failed"},
+      {"the disk fills up while writing", source_, false, true, "failed"},
   };
   for (const Case& c : cases) {
     testing::QueueHost host;
@@ -193,10 +198,21 @@ TEST_F(ExportServiceTest, ACancelledOrFailedExportLeavesNoFileAndNoEntry) {
     ASSERT_TRUE(begun);
     Json edit = request({{{"start", 0}, {"end", 4}}});
     edit["source"] = c.source.string();
-    if (c.cancel) edit["output"]["width"] = 1920, edit["output"]["height"] = 1080;
+    if (c.cancel || c.diskFull) edit["output"]["width"] = 1920, edit["output"]["height"] = 1080;
+    // A file size limit makes writes past it fail as on a full disk.
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    if (c.diskFull) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit small{64 * 1024, unlimited.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
     ASSERT_TRUE(commands.invoke("start_export", {{"exportId", (*begun)["export_id"]}, {"request", edit}})) << c.what;
-    if (c.cancel) ASSERT_TRUE(commands.invoke("cancel_export", {{"exportId", (*begun)["export_id"]}})) << c.what;
+    if (c.cancel) {
+      ASSERT_TRUE(commands.invoke("cancel_export", {{"exportId", (*begun)["export_id"]}})) << c.what;
+    }
     const Json result = host.waitForResult();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
     EXPECT_EQ(result["outcome"], c.outcome) << c.what << ": " << result.dump();
     expectNothingLeft(before);
   }

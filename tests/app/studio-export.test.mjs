@@ -8,7 +8,7 @@ import { mkdtempSync, readdirSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { makeHome, repoRoot } from "./support/app.mjs";
-import { clickButton, makeWebm, openInStudio, pageText, startWithRecording } from "./support/studio.mjs";
+import { clickButton, makeWebm, keepOnlyTheStart, openInStudio, pageText, startWithRecording } from "./support/studio.mjs";
 import { VirtualDisplay, waitFor } from "./support/x11.mjs";
 
 const dialog = `document.querySelector('[role="dialog"]')`;
@@ -92,19 +92,7 @@ describe("the Studio's export, rendered by the host", () => {
       await clickButton(editor, "^Cancel$", dialog);
 
       // Keep 0-3 s: cut at 3 s and delete the rest; export at 720p.
-      await editor.call(`
-        const slider = document.querySelector('input[aria-label="Seek playback"]');
-        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-        setter.call(slider, "3");
-        slider.dispatchEvent(new Event("input", { bubbles: true }));
-        slider.dispatchEvent(new Event("change", { bubbles: true }));
-        return true;`);
-      await waitFor(async () => (await pageText(editor)).includes("00:03 /"), { what: "the playhead at 3 s" });
-      await clickButton(editor, "^Split$");
-      await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 2`), { what: "two sections" });
-      await clickButton(editor, "^2\\. Product demo$");
-      await clickButton(editor, "^Delete section$");
-      await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 1`), { what: "one section" });
+      await keepOnlyTheStart(editor, 3);
 
       await startExport(editor, "720p");
       await waitFor(async () => (await pageText(editor)).includes("Product demo (Edited)") &&

@@ -6,23 +6,21 @@ extern "C" {
 }
 
 namespace kavio::codec::testing {
-namespace {
-
-RgbPixel centreOf(const AVFrame& frame, ScalerHandle& scaler) {
+RgbPixel rgbPixelAt(const AVFrame& frame, int x, int y, ScalerHandle& scaler) {
+  // Each pixel with its own chroma, exactly rounded, by the BT.709 matrix in limited range.
   scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
                                     static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
-                                    AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr));
+                                    AV_PIX_FMT_RGB24, SWS_POINT | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND, nullptr,
+                                    nullptr, nullptr));
   const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
   sws_setColorspaceDetails(scaler.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame.width) * frame.height * 3);
   std::uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
   int strides[4] = {frame.width * 3, 0, 0, 0};
   sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
-  const std::size_t at = (static_cast<std::size_t>(frame.height / 2) * frame.width + frame.width / 2) * 3;
+  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 3;
   return {rgb[at], rgb[at + 1], rgb[at + 2]};
 }
-
-}  // namespace
 
 MediaContents readMedia(const std::filesystem::path& file) {
   MediaContents contents;
@@ -56,7 +54,7 @@ MediaContents readMedia(const std::filesystem::path& file) {
   ScalerHandle scaler;
   auto drain = [&](AVCodecContext& decoder) {
     while (avcodec_receive_frame(&decoder, frame.get()) == 0) {
-      contents.frame_centres.push_back(centreOf(*frame, scaler));
+      contents.frame_centres.push_back(rgbPixelAt(*frame, frame->width / 2, frame->height / 2, scaler));
       av_frame_unref(frame.get());
     }
   };

@@ -40,6 +40,9 @@ struct MediaContents {
 
 MediaContents readMedia(const std::filesystem::path& file);
 
+// The colour of pixel (x, y) of a decoded frame as a BT.709 player shows it.
+RgbPixel rgbPixelAt(const AVFrame& frame, int x, int y, ScalerHandle& scaler);
+
 // One decoded video frame as packed RGB, converted by the matrix the file declares.
 struct RgbFrame {
   int width = 0;

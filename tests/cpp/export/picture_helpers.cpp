@@ -59,17 +59,8 @@ codec::RgbaImage flatImage(int width, int height, Rgb colour, std::uint8_t alpha
 }
 
 codec::testing::RgbPixel rgbAt(const AVFrame& frame, int x, int y) {
-  codec::ScalerHandle scaler(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                            frame.width, frame.height, AV_PIX_FMT_RGB24,
-                                            SWS_POINT | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-  const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
-  sws_setColorspaceDetails(scaler.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame.width) * frame.height * 3);
-  std::uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {frame.width * 3, 0, 0, 0};
-  sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
-  const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 3;
-  return {rgb[at], rgb[at + 1], rgb[at + 2]};
+  codec::ScalerHandle scaler;
+  return codec::testing::rgbPixelAt(frame, x, y, scaler);
 }
 
 bool near(const codec::testing::RgbPixel& got, Rgb expected, int tolerance) {

@@ -129,6 +129,7 @@ export function PreviewStage({
                 loading={waveform.loading}
                 duration={sourceDuration}
                 sourceTime={sourceTime}
+                stageScale={scale}
               />
             )}
           </div>

@@ -21,6 +21,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth x11-utils xdotool xcompmgr openbox trayer dbus-x11
   ffmpeg chromium imagemagick fonts-dejavu-core
+  clang libclang-rt-14-dev strace
 )
 
 # Building the package renders its icons, takes screenshots of the app on a

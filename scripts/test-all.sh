@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the host's C++
-# tests (CTest/GoogleTest, some on their own Xvfb), the front end's type check
-# and Vitest suites, the real app under Xvfb driven through its pages, and
-# the Debian package installed and started as a new user would.
+# tests (CTest/GoogleTest, some on their own Xvfb), the portable core's tests
+# again under AddressSanitizer and UBSan, a short fuzzing run, the front end's
+# type check and Vitest suites, the real app under Xvfb driven through its
+# pages, and the Debian package installed and started as a new user would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -11,6 +12,12 @@ scripts/build.sh
 status=0
 echo "== host tests (ctest)"
 ctest --test-dir build --output-on-failure -j2 || status=1
+
+echo "== portable core tests with AddressSanitizer and UBSan (ctest)"
+scripts/sanitize-tests.sh || status=1
+
+echo "== fuzzing the index parser, argument decoding and WebM finalizer (20 s each)"
+scripts/fuzz.sh 20 || status=1
 
 echo "== front end (tsc + vitest)"
 (cd web && npx tsc --noEmit -p . && npx vitest run) || status=1

@@ -28,6 +28,7 @@ extern "C" {
 #include "codec/media_reader.h"
 #include "codec/video_encoder.h"
 #include "codec/webm_muxer.h"
+#include "core/invoke_support.h"
 #include "export/export_commands.h"
 #include "export/queue_host.h"
 #include "lib/store/posix_file.h"
@@ -216,8 +217,8 @@ int main() {
 
   const double cpuBefore = cpuSeconds();
   const auto start = std::chrono::steady_clock::now();
-  const Json begun = orDie(commands.invoke("begin_export", Json::object()));
-  orDie(commands.invoke("start_export", {{"exportId", begun["export_id"]}, {"request", request}}));
+  const Json begun = orDie(test_support::invokeNow(commands, "begin_export", Json::object()));
+  orDie(test_support::invokeNow(commands, "start_export", {{"exportId", begun["export_id"]}, {"request", request}}));
   const Json result = host.waitForResult();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double cpu = cpuSeconds() - cpuBefore;

@@ -73,7 +73,8 @@ std::string validUtf8(std::string_view bytes) {
       lowest = 0x10000;
     }
     bool valid = length > 0 && i + length <= bytes.size();
-    std::uint32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    // No shift for an invalid lead byte (length 0): it would shift by 2^64 - 1.
+    std::uint32_t code = length <= 1 ? lead : lead & (0x3F >> (length - 1));
     for (std::size_t k = 1; valid && k < length; ++k) {
       const auto next = static_cast<unsigned char>(bytes[i + k]);
       valid = (next & 0xC0) == 0x80;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -17,17 +16,6 @@ std::filesystem::path hiddenName(const std::filesystem::path& folder) {
   char suffix[17];
   std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
   return folder / (std::string(".kavio-export-") + suffix + ".webm");
-}
-
-// Read rather than set and restored: umask() is process-wide, and other
-// threads create files meanwhile.
-mode_t processUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  }
-  return 022;
 }
 
 }  // namespace
@@ -47,7 +35,7 @@ ExportOutput::~ExportOutput() {
 }
 
 Result<ExportOutput> ExportOutput::create(const std::filesystem::path& folder) {
-  // Readable by the owner only until it is the library's, like a recording in progress.
+  // Readable by the owner only, like every recording the store keeps.
   const int anonymous = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (anonymous >= 0) return ExportOutput(folder, store::FileDescriptor(anonymous), {});
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -68,9 +56,6 @@ Result<std::filesystem::path> ExportOutput::name() {
     return fail("Could not save the export's file: " + store::systemErrorText(errno));
   }
   path_ = path;
-  // The mode every saved recording gets (the store creates them 0666 under
-  // the umask), now that it is no longer a file in progress.
-  ::fchmod(file_.get(), 0666 & ~processUmask());
   return path;
 }
 

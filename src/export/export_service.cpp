@@ -65,6 +65,7 @@ struct ExportService::Job {
   std::string id;
   MediaStaging staging;
   std::optional<ExportRequest> request;
+  store::FileDescriptor source;  // the recording, open while it is read
   std::optional<ExportOutput> output;
   std::atomic<bool> cancelled{false};
   std::thread worker;
@@ -160,14 +161,19 @@ Status ExportService::start(const std::string& export_id, const Json& json) {
   auto request = parseExportRequest(json);
   if (!request) return std::move(request).takeError();
   // The page names the recording; the host reads it only where the app's
-  // pages may load recordings from.
-  if (!isInAssetScope(request->source, core_->settings.scope)) {
-    return fail("The recording " + request->source + " is not in a recordings folder.");
+  // pages may load recordings from, and reads the very file it checked:
+  // through its open descriptor, so a name swapped for a link meanwhile
+  // leads nowhere else.
+  auto source = openInAssetScope(request->source, core_->settings.scope);
+  if (!source) {
+    return fail("The recording " + request->source + " is not in a recordings folder: " + source.error());
   }
+  request->source = "/proc/self/fd/" + std::to_string(source->get());
   if (Status ready = store::ensureSaveFolder(request->folder); !ready) return ready;
   auto output = ExportOutput::create(request->folder);
   if (!output) return std::move(output).takeError();
   job.request = std::move(*request);
+  job.source = std::move(*source);
   job.output.emplace(std::move(*output));
 
   std::weak_ptr<Core> weak = core_;

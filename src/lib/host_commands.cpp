@@ -4,6 +4,7 @@
 #include "lib/store/index_file.h"
 #include "lib/store/pending_uploads.h"
 #include "lib/store/recordings_store.h"
+#include "lib/store/recovery.h"
 #include "lib/store/save_folder.h"
 
 namespace kavio {
@@ -31,6 +32,37 @@ Result<Json> nullOr(const Status& status) {
   return Json(nullptr);
 }
 
+// Keys a command may leave out: absent gives the fallback, present must be
+// of the right type.
+Result<std::string> optionalString(const CommandArgs& args, std::string_view key) {
+  if (!args.has(key)) return std::string();
+  return args.string(key);
+}
+
+Result<std::vector<store::ChapterEntry>> optionalChapters(const CommandArgs& args, std::string_view key) {
+  if (!args.has(key)) return std::vector<store::ChapterEntry>();
+  return args.chapters(key);
+}
+
+// Lists the folder after finishing what a dead process left there. The
+// recovery is best effort: a pending file that cannot be recovered now stays
+// for the next listing, and never hides the library.
+Result<Json> listAfterRecovery(const std::string& folder) {
+  static_cast<void>(store::recoverAbandoned(folder));
+  auto entries = store::listRecordings(folder);
+  if (!entries) return std::move(entries).takeError();
+  Json list = Json::array();
+  for (const auto& entry : *entries) list.push_back(store::toJson(entry));
+  return list;
+}
+
+Json finishedToJson(const store::FinishedRecording& finished) {
+  Json answer = store::toJson(finished.entry);
+  answer["finalized"] = finished.finalized;
+  answer["finalize_error"] = finished.finalize_error;
+  return answer;
+}
+
 }  // namespace
 
 void registerHostCommands(CommandRegistry& registry, HostCommandDependencies deps) {
@@ -40,18 +72,12 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     return nullOr(store::ensureSaveFolder(*folder));
   });
 
-  registry.add("list_recordings", [deps](const CommandArgs& args) -> Result<Json> {
+  // Off the UI thread: a large library takes a while to check, and the
+  // index lock keeps it apart from the saves the UI thread runs meanwhile.
+  registry.addDeferred("list_recordings", [deps](const CommandArgs& args, Reply reply) {
     auto folder = args.string("folder");
-    if (!folder) return std::move(folder).takeError();
-    // Recordings cut short by a crash or a kill are finished first. Best
-    // effort: a pending file that cannot be recovered now stays for the next
-    // listing, and never hides the library.
-    static_cast<void>(deps.uploads.recoverAbandoned(*folder));
-    auto entries = store::listRecordings(*folder);
-    if (!entries) return std::move(entries).takeError();
-    Json list = Json::array();
-    for (const auto& entry : *entries) list.push_back(store::toJson(entry));
-    return list;
+    if (!folder) return reply(std::move(folder).takeError());
+    deps.services.runInBackground([folder = *folder] { return listAfterRecovery(folder); }, std::move(reply));
   });
 
   registry.add("save_recording", [](const CommandArgs& args) -> Result<Json> {
@@ -115,11 +141,25 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
   registry.add("begin_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
     auto folder = args.string("folder");
     if (!folder) return std::move(folder).takeError();
-    auto ticket = deps.uploads.begin(*folder);
+    auto name = optionalString(args, "name");
+    if (!name) return std::move(name).takeError();
+    auto chapters = optionalChapters(args, "chapters");
+    if (!chapters) return std::move(chapters).takeError();
+    auto ticket = deps.uploads.begin(*folder, *name, *chapters, args.caller());
     if (!ticket) return std::move(ticket).takeError();
     return Json{{"upload_id", ticket->upload_id},
                 {"endpoint", deps.services.uploadEndpointBase() + ticket->upload_id},
                 {"secret", deps.services.uploadSecret()}};
+  });
+
+  registry.add("update_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
+    auto uploadId = args.string("uploadId");
+    if (!uploadId) return std::move(uploadId).takeError();
+    auto name = args.string("name");
+    if (!name) return std::move(name).takeError();
+    auto chapters = args.chapters("chapters");
+    if (!chapters) return std::move(chapters).takeError();
+    return nullOr(deps.uploads.updateDetails(*uploadId, *name, *chapters));
   });
 
   registry.add("finish_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
@@ -129,15 +169,15 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     if (!folder) return std::move(folder).takeError();
     auto meta = readMetadata(args);
     if (!meta) return std::move(meta).takeError();
-    auto saved = deps.uploads.finish(*uploadId, *folder, *meta);
-    if (!saved) return std::move(saved).takeError();
-    return store::toJson(*saved);
+    auto finished = deps.uploads.finish(*uploadId, *folder, *meta);
+    if (!finished) return std::move(finished).takeError();
+    return finishedToJson(*finished);
   });
 
   registry.add("abort_recording_upload", [deps](const CommandArgs& args) -> Result<Json> {
     auto uploadId = args.string("uploadId");
     if (!uploadId) return std::move(uploadId).takeError();
-    return nullOr(deps.uploads.abort(*uploadId));
+    return nullOr(deps.uploads.discard(*uploadId));
   });
 }
 

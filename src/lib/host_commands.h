@@ -1,6 +1,6 @@
 #pragma once
 // The host's command table: the eleven commands the front end has always
-// used, plus the three of the binary upload path for large recordings.
+// used, plus the four of the binary upload path for large recordings.
 #include <string>
 
 #include "lib/core/command_registry.h"

@@ -1,8 +1,10 @@
 #pragma once
 // What the host commands need from the shell they run in. The Qt shell
 // implements it; tests use a recording fake. UI thread only.
+#include <functional>
 #include <string>
 
+#include "lib/core/command_registry.h"
 #include "lib/core/result.h"
 
 namespace kavio {
@@ -18,6 +20,9 @@ class HostServices {
   // and the per-run secret the page must present.
   virtual std::string uploadEndpointBase() const = 0;
   virtual std::string uploadSecret() const = 0;
+  // Runs `work` off the UI thread, then `reply` with its result on the UI
+  // thread. `work` must not touch UI objects.
+  virtual void runInBackground(std::function<Result<Json>()> work, Reply reply) = 0;
 };
 
 }  // namespace kavio

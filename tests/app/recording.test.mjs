@@ -2,21 +2,9 @@
 // the floating pill, the global hotkeys and the library, on a real X server.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, statSync } from "node:fs";
-import { RunningApp, makeHome } from "./support/app.mjs";
+import { RunningApp } from "./support/app.mjs";
+import { clickButton, pageText } from "./support/recorder.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
-
-const pageText = (page) => page.evaluate("document.body.innerText");
-
-async function clickButton(page, pattern) {
-  const found = await page.call(`
-    const pattern = new RegExp(args.pattern, "i");
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(found, `a button matching ${pattern}`);
-}
 
 // Clicks the button with the X server's pointer, where it is on the screen.
 async function clickOnScreen(display, app, label, pattern) {
@@ -136,39 +124,6 @@ describe("recording from the recorder page", () => {
     await sleep(4000);
     const afterCancel = await app.invoke("main", "list_recordings", { folder: `${app.home.home}/Videos/Mirelo` });
     assert.equal(afterCancel.length, before.length);
-  });
-});
-
-describe("a recording cut short by a crash", () => {
-  test("is recovered into the library at the next start, losing at most its last second", async () => {
-    const display = await VirtualDisplay.start({ windowManager: true });
-    const home = makeHome();
-    try {
-      let app = await RunningApp.start(display, { home });
-      await waitFor(async () => (await pageText(app.page("main"))).includes("Start Recording"), { what: "the recorder page" });
-      await clickButton(app.page("main"), "^\\s*Start Recording");
-      // Killed once the recorder's chunks have reached the pending file on disk.
-      const folder = `${home.home}/Videos/Mirelo`;
-      const pendingBytes = () => readdirSync(folder).filter((name) => name.startsWith(".mirelo-pending"))
-        .reduce((total, name) => total + statSync(`${folder}/${name}`).size, 0);
-      await waitFor(() => pendingBytes() > 50_000, { timeout: 40_000, what: "recorded chunks on disk" });
-      app.child.kill("SIGKILL");
-      await app.exited;
-
-      app = await RunningApp.start(display, { home });
-      try {
-        const listed = await app.invoke("main", "list_recordings", { folder: `${home.home}/Videos/Mirelo` });
-        assert.equal(listed.length, 1);
-        assert.match(listed[0].name, /^Recovered recording \d{4}-\d{2}-\d{2} \d{2}:\d{2}$/);
-        assert.match(listed[0].duration, /^00:\d{2}$/);
-        assert.ok(Number(listed[0].duration.slice(3)) >= 1, `duration ${listed[0].duration}`);
-        assert.deepEqual(readdirSync(`${home.home}/Videos/Mirelo`).filter((name) => name.startsWith(".mirelo-pending")), []);
-      } finally {
-        await app.stop();
-      }
-    } finally {
-      await display.stop();
-    }
   });
 });
 

@@ -140,7 +140,8 @@ describe("the app spine", () => {
 
     const viaUpload = await app.page("main").call(uploadInPage,
       { base64: webm.toString("base64"), folder: saveFolder, id: "binary-1", name: "Demo", date: "2026-03-02T10:00:00.000Z" });
-    assert.deepEqual(viaUpload, { file_path: join(saveFolder, "Demo (1).webm"), file_name: "Demo (1).webm" });
+    assert.deepEqual({ file_path: viaUpload.file_path, file_name: viaUpload.file_name, finalized: viaUpload.finalized },
+      { file_path: join(saveFolder, "Demo (1).webm"), file_name: "Demo (1).webm", finalized: true });
     // Both paths rewrite the file at the end so it carries its duration, cues
     // and chapters: same stream, same packets, now with a duration.
     const original = probe(join(tmpdir(), "kavio-fixture-probe.webm"), webm);

@@ -88,6 +88,24 @@ describe("which recording is shown", () => {
   });
 });
 
+describe("a large library", () => {
+  const many = () => Array.from({ length: 10_000 }, (_, index) => makeRecording({ id: `r${index}` }));
+
+  it("puts only the first rows in the page, each with one thumbnail, and counts all", () => {
+    renderLibrary({ recordings: many() });
+    const rows = within(screen.getByRole("list")).getAllByRole("listitem");
+    expect(rows.length).toBeGreaterThan(0);
+    expect(rows.length).toBeLessThanOrEqual(30);
+    expect(document.querySelectorAll(".recording-row-thumb video")).toHaveLength(rows.length);
+    expect(screen.getByText("10000 saved locally")).toBeTruthy();
+  });
+
+  it("shows a selected recording far down the list in the player", () => {
+    renderLibrary({ recordings: many(), selectedId: "r9000" });
+    expect(playerName()).toBe("Recording r9000");
+  });
+});
+
 describe("deleting", () => {
   it("deletes at once from the row and from the player, without asking", async () => {
     const confirm = vi.spyOn(window, "confirm");

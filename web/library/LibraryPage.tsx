@@ -40,14 +40,7 @@ export function LibraryPage({
             </h2>
             <span className="library-list-count">{savedLocallyText(recordings.length)}</span>
           </header>
-          <div className="library-list-scroll">
-            <RecordingList
-              recordings={recordings}
-              activeId={shown.id}
-              onSelect={onSelect}
-              onDelete={onDelete}
-            />
-          </div>
+          <RecordingList recordings={recordings} activeId={shown.id} onSelect={onSelect} onDelete={onDelete} />
         </section>
         <div className="library-player-area">
           <RecordingPreviewCard

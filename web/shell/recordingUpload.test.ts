@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import {
+  SLICE_RETRY_DELAYS_MS,
   UPLOAD_SLICE_BYTES,
   openRecordingUpload,
   uploadRecordingBytes,
@@ -10,6 +11,7 @@ import { bytesOf, stubLoopbackFetch, type SliceAnswer } from "./testing/fetchStu
 
 const FOLDER = "C:\\Users\\ana\\Videos\\Mirelo";
 const SAVED_FILE = { file_path: `${FOLDER}\\Demo.webm`, file_name: "Demo.webm" };
+const DETAILS = { name: "Demo", chapters: [] };
 const ENDPOINT = "http://127.0.0.1:41234/recording-upload/u-7";
 const SECRET = "run-secret";
 
@@ -28,6 +30,7 @@ function installHost(overrides: Record<string, FakeCommand> = {}) {
       begin_recording_upload: () => ({ upload_id: "u-7", endpoint: ENDPOINT, secret: SECRET }),
       finish_recording_upload: () => SAVED_FILE,
       abort_recording_upload: () => null,
+      update_recording_upload: () => null,
       ...overrides,
     },
   });
@@ -49,6 +52,7 @@ function patternedBlob(size: number): Blob {
 afterEach(() => {
   uninstallFakeBridge();
   vi.unstubAllGlobals();
+  vi.useRealTimers();
 });
 
 describe("uploadRecordingBytes", () => {
@@ -83,7 +87,7 @@ describe("uploadRecordingBytes", () => {
       () => new Promise<Response>((resolve) => answers.push(resolve)),
     );
     vi.stubGlobal("fetch", fetchStub);
-    const ok = { ok: true, status: 200, text: async () => "" } as Response;
+    const ok = { ok: true, status: 200, headers: new Headers(), text: async () => "" } as Response;
 
     const saving = uploadRecordingBytes(FOLDER, patternedBlob(UPLOAD_SLICE_BYTES + 1), METADATA);
     await vi.waitFor(() => expect(fetchStub).toHaveBeenCalledTimes(1));
@@ -106,7 +110,9 @@ describe("uploadRecordingBytes", () => {
       "begin_recording_upload",
       "finish_recording_upload",
     ]);
-    expect(host.argsOf("begin_recording_upload")).toEqual([{ folder: FOLDER }]);
+    expect(host.argsOf("begin_recording_upload")).toEqual([
+      { folder: FOLDER, name: "Demo", chapters: METADATA.chapters },
+    ]);
     expect(host.argsOf("finish_recording_upload")).toEqual([
       {
         uploadId: "u-7",
@@ -128,31 +134,19 @@ describe("uploadRecordingBytes", () => {
     expect(host.argsOf("finish_recording_upload")).toHaveLength(1);
   });
 
-  it.each<[string, SliceAnswer, string]>([
-    ["a refusal", { status: 507, text: "disk full" }, "disk full"],
-    ["a refusal without text", { status: 403 }, "The host refused the recording bytes (HTTP 403)."],
-    ["a network failure", new TypeError("Failed to fetch"), "Failed to fetch"],
-  ])("on %s of a slice, drops the upload and fails with its text", async (_case, answer, text) => {
+  it.each<[string, SliceAnswer, string, string]>([
+    ["a full disk", { status: 507, text: "No space left on device" }, "No space left on device", "diskFull"],
+    ["a refusal without text", { status: 403 }, "The host refused the recording bytes (HTTP 403).", "refused"],
+    ["a piece at the wrong offset", { status: 409, text: "does not follow", received: 5 }, "does not follow", "refused"],
+  ])("on %s, fails at once without retrying and never asks the host to drop the bytes", async (_case, answer, text) => {
     const { host, loopback } = setUp([{ status: 200 }, answer]);
 
     const saving = uploadRecordingBytes(FOLDER, patternedBlob(2 * UPLOAD_SLICE_BYTES + 1), METADATA);
     await expect(saving).rejects.toBe(text);
 
     expect(loopback.sent).toHaveLength(2);
-    expect(host.argsOf("abort_recording_upload")).toEqual([{ uploadId: "u-7" }]);
+    expect(host.argsOf("abort_recording_upload")).toEqual([]);
     expect(host.argsOf("finish_recording_upload")).toEqual([]);
-  });
-
-  it("keeps the slice's error when dropping the upload fails too", async () => {
-    const { host } = setUp([{ status: 500, text: "write failed" }], {
-      abort_recording_upload: () => {
-        throw new Error("unknown upload");
-      },
-    });
-    await expect(uploadRecordingBytes(FOLDER, new Blob([new Uint8Array([9])]), METADATA)).rejects.toBe(
-      "write failed",
-    );
-    expect(host.argsOf("abort_recording_upload")).toHaveLength(1);
   });
 
   it("fails with the host's text when the upload cannot begin, sending nothing", async () => {
@@ -193,10 +187,53 @@ describe("uploadRecordingBytes", () => {
   });
 });
 
+describe("slices that fail in passing", () => {
+  it("are sent again after growing pauses, and the upload goes on once one arrives", async () => {
+    vi.useFakeTimers();
+    const { loopback } = setUp([{ status: 500, text: "busy" }, new TypeError("Failed to fetch"), { status: 204 }]);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
+    const sending = upload.append(new Blob([new Uint8Array([1, 2])]));
+
+    await vi.advanceTimersByTimeAsync(SLICE_RETRY_DELAYS_MS[0] - 1);
+    expect(loopback.sent).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(loopback.sent).toHaveLength(2);
+    await vi.advanceTimersByTimeAsync(SLICE_RETRY_DELAYS_MS[1]);
+    await sending;
+
+    expect(loopback.sent.map((slice) => slice.url)).toEqual(Array(3).fill(`${ENDPOINT}?offset=0`));
+    expect(upload.failure).toBeNull();
+    expect(upload.bytesSent).toBe(2);
+  });
+
+  it("give up after the last pause, keeping the text", async () => {
+    vi.useFakeTimers();
+    const busy = { status: 503, text: "busy" };
+    const { loopback } = setUp([busy, busy, busy, busy]);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
+    const sending = upload.append(new Blob([new Uint8Array([1])]));
+    const outcome = expect(sending).rejects.toBe("busy");
+    await vi.advanceTimersByTimeAsync(SLICE_RETRY_DELAYS_MS.reduce((sum, delay) => sum + delay, 0));
+    await outcome;
+    expect(loopback.sent).toHaveLength(SLICE_RETRY_DELAYS_MS.length + 1);
+    expect(upload.failure).toEqual({ kind: "refused", text: "busy" });
+  });
+
+  it("count as sent when the host already holds them though its answer was lost", async () => {
+    const { loopback } = setUp([{ status: 200 }, { status: 409, text: "does not follow", received: 5 }]);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
+    await upload.append(new Blob([new Uint8Array([1, 2, 3])]));
+    await upload.append(new Blob([new Uint8Array([4, 5])]));
+    expect(loopback.sent).toHaveLength(2);
+    expect(upload.bytesSent).toBe(5);
+    expect(upload.failure).toBeNull();
+  });
+});
+
 describe("openRecordingUpload, a chunk at a time", () => {
   it("keeps overlapping appends in call order with running offsets", async () => {
     const { loopback } = setUp();
-    const upload = await openRecordingUpload(FOLDER);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
 
     const appends = [
       upload.append(new Blob([new Uint8Array([1, 2, 3])])),
@@ -216,22 +253,40 @@ describe("openRecordingUpload, a chunk at a time", () => {
     expect(sentBytes).toEqual([[1, 2, 3], [4, 5, 6, 7], [8]]);
   });
 
-  it("after a failed append, refuses later appends and the finish with the same text", async () => {
-    const { host, loopback } = setUp([{ status: 500, text: "write failed" }]);
-    const upload = await openRecordingUpload(FOLDER);
+  it("after a full disk, sends nothing more but still finishes with the bytes the host holds", async () => {
+    const { host, loopback } = setUp([{ status: 204 }, { status: 507, text: "No space left on device" }]);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
 
-    await expect(upload.append(new Blob([new Uint8Array([1])]))).rejects.toBe("write failed");
-    await expect(upload.append(new Blob([new Uint8Array([2])]))).rejects.toBe("write failed");
-    await expect(upload.finish(METADATA)).rejects.toBe("write failed");
+    await upload.append(new Blob([new Uint8Array([1])]));
+    await expect(upload.append(new Blob([new Uint8Array([2])]))).rejects.toBe("No space left on device");
+    await expect(upload.append(new Blob([new Uint8Array([3])]))).rejects.toBe("No space left on device");
+    expect(upload.failure).toEqual({ kind: "diskFull", text: "No space left on device" });
+    await expect(upload.finish(METADATA)).resolves.toEqual(SAVED_FILE);
 
-    expect(loopback.sent).toHaveLength(1);
-    expect(host.argsOf("abort_recording_upload")).toHaveLength(1);
-    expect(host.argsOf("finish_recording_upload")).toEqual([]);
+    expect(loopback.sent).toHaveLength(2);
+    expect(upload.bytesSent).toBe(1);
+    expect(host.argsOf("abort_recording_upload")).toEqual([]);
+    expect(host.argsOf("finish_recording_upload")).toHaveLength(1);
   });
 
-  it("abort drops the upload once and closes it", async () => {
+  it("keeps the host's copy of the details current, in order with the bytes, until it closes", async () => {
     const { host } = setUp();
-    const upload = await openRecordingUpload(FOLDER);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
+    const chapters = [{ id: "c1", label: "Intro", time: 1500, timestamp: "00:01" }];
+    const sent = upload.append(new Blob([new Uint8Array([1])]));
+    upload.updateDetails({ name: "Demo", chapters });
+    await sent;
+    await upload.whenSent();
+    await upload.finish(METADATA);
+    upload.updateDetails({ name: "Late", chapters: [] });
+    await upload.whenSent();
+
+    expect(host.argsOf("update_recording_upload")).toEqual([{ uploadId: "u-7", name: "Demo", chapters }]);
+  });
+
+  it("abort ends the upload once and closes it", async () => {
+    const { host } = setUp();
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
     await upload.append(new Blob([new Uint8Array([1])]));
 
     await upload.abort();
@@ -253,7 +308,7 @@ describe("openRecordingUpload, a chunk at a time", () => {
         return SAVED_FILE;
       },
     });
-    const upload = await openRecordingUpload(FOLDER);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
     await upload.append(new Blob([new Uint8Array([1, 2])]));
 
     await expect(upload.finish(METADATA)).rejects.toBe("index is locked");
@@ -266,7 +321,7 @@ describe("openRecordingUpload, a chunk at a time", () => {
 
   it("rejects a finish with an invalid date and stays open", async () => {
     const { host } = setUp();
-    const upload = await openRecordingUpload(FOLDER);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
     await expect(upload.finish({ ...METADATA, date: new Date(Number.NaN) })).rejects.toBe(
       "The recording's date is not a valid date.",
     );
@@ -276,7 +331,7 @@ describe("openRecordingUpload, a chunk at a time", () => {
 
   it("refuses a second finish", async () => {
     const { host } = setUp();
-    const upload = await openRecordingUpload(FOLDER);
+    const upload = await openRecordingUpload(FOLDER, DETAILS);
     await upload.finish(METADATA);
     await expect(upload.finish(METADATA)).rejects.toBe("The recording upload is already closed.");
     expect(host.argsOf("finish_recording_upload")).toHaveLength(1);

@@ -24,8 +24,10 @@ std::string describe(const Json& value) {
 
 }  // namespace
 
-CommandArgs::CommandArgs(std::string_view command, const Json& arguments)
-    : command_(command), arguments_(arguments.is_object() ? arguments : emptyObject()) {}
+CommandArgs::CommandArgs(std::string_view command, const Json& arguments, std::string_view caller)
+    : command_(command), caller_(caller), arguments_(arguments.is_object() ? arguments : emptyObject()) {}
+
+bool CommandArgs::has(std::string_view key) const { return arguments_.find(key) != arguments_.end(); }
 
 Error CommandArgs::argumentError(std::string_view key, std::string_view problem) const {
   return fail("invalid args `" + std::string(key) + "` for command `" + command_ + "`: " +

@@ -20,7 +20,10 @@ class CommandArgs {
  public:
   // `arguments` must outlive this object. A non-object (e.g. null) is treated
   // as an empty object so commands without arguments accept anything.
-  CommandArgs(std::string_view command, const Json& arguments);
+  // `caller` is the label of the window that asked (empty when none did).
+  CommandArgs(std::string_view command, const Json& arguments, std::string_view caller = {});
+
+  bool has(std::string_view key) const;
 
   Result<std::string> string(std::string_view key) const;
   Result<bool> boolean(std::string_view key) const;
@@ -33,6 +36,7 @@ class CommandArgs {
   Result<std::vector<std::uint8_t>> bytes(std::string_view key) const;
 
   std::string_view command() const { return command_; }
+  const std::string& caller() const { return caller_; }
 
   // The argument error text for `key`, e.g. for checks a command makes itself.
   Error argumentError(std::string_view key, std::string_view problem) const;
@@ -41,6 +45,7 @@ class CommandArgs {
   Result<const Json*> find(std::string_view key) const;
 
   std::string command_;
+  std::string caller_;
   const Json& arguments_;
 };
 

@@ -9,6 +9,9 @@ namespace kavio {
 
 struct Error {
   std::string text;
+  // The errno behind a failed system call, 0 for every other failure. Lets a
+  // caller tell a full disk from other write failures without parsing text.
+  int system_error = 0;
 };
 
 inline Error fail(std::string text) { return Error{std::move(text)}; }
@@ -31,6 +34,7 @@ class [[nodiscard]] Result {
   const T& operator*() const& { return value(); }
 
   const std::string& error() const { return std::get<1>(state_).text; }
+  int systemError() const { return std::get<1>(state_).system_error; }
   Error takeError() && { return std::get<1>(std::move(state_)); }
 
  private:

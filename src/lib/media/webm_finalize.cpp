@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "lib/media/webm_elements.h"
@@ -17,20 +18,6 @@ namespace {
 using store::FileDescriptor;
 
 Error systemError(const std::string& what) { return fail(what + ": " + store::systemErrorText(errno)); }
-
-Result<std::vector<std::uint8_t>> readRange(const FileDescriptor& file, ByteRange range) {
-  std::vector<std::uint8_t> bytes(range.size());
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ::pread(file.get(), bytes.data() + filled, bytes.size() - filled,
-                                static_cast<off_t>(range.begin + filled));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return systemError("cannot read the recording");
-    if (got == 0) return fail("the recording is shorter than its structure says");
-    filled += static_cast<std::size_t>(got);
-  }
-  return bytes;
-}
 
 // Appends to the output file at its running offset.
 class OutputFile {
@@ -63,9 +50,8 @@ class OutputFile {
     return done();
   }
 
-  Status finish(mode_t mode) {
-    if (::fchmod(file_.get(), mode) != 0) return systemError("cannot set the rewritten recording's mode");
-    // The rename below replaces the only copy: the new bytes must be on disk first.
+  Status finish() {
+    // A rename will make this the only copy: the bytes must be on disk first.
     if (::fsync(file_.get()) != 0) return systemError("cannot flush the rewritten recording");
     return file_.close();
   }
@@ -165,6 +151,34 @@ Status writeSegment(OutputFile& output, const FileDescriptor& input, const WebmL
   return done();
 }
 
+// The rewrite needs room for a second copy of the recording beside the
+// first, plus its new head (cues, chapters): a failed write half-way is
+// slower to find out and leaves the disk fuller for nothing.
+constexpr std::uint64_t kHeadRoom = 1 << 20;
+
+Status checkFreeSpace(const std::filesystem::path& folder, std::uint64_t needed) {
+  struct statvfs space {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &space) != 0) return done();
+  const std::uint64_t available = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+  if (available >= needed + kHeadRoom) return done();
+  return fail("not enough free space to finish the recording (" + std::to_string(available >> 20) + " MiB free, " +
+              std::to_string((needed + kHeadRoom) >> 20) + " MiB needed)");
+}
+
+// The output must scan whole and keep every block and cluster of the input.
+Status checkReadsBack(const std::filesystem::path& output, const WebmLayout& input) {
+  FileDescriptor written(::open(output.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!written.isOpen()) return systemError("cannot read the rewritten recording back");
+  auto size = store::fileSize(written);
+  if (!size) return std::move(size).takeError();
+  auto layout = scanWebm(written, *size);
+  if (!layout) return fail("the rewritten recording does not read back: " + layout.error());
+  if (layout->cut_short || layout->block_count != input.block_count || layout->clusters.size() != input.clusters.size()) {
+    return fail("the rewritten recording does not hold every frame of the original");
+  }
+  return done();
+}
+
 }  // namespace
 
 std::filesystem::path finalizingPathFor(const std::filesystem::path& file) {
@@ -173,32 +187,45 @@ std::filesystem::path finalizingPathFor(const std::filesystem::path& file) {
   return file.parent_path() / (hidden + ".finalizing");
 }
 
-Result<FinalizedWebm> finalizeWebm(const std::filesystem::path& file, std::span<const ChapterMark> chapters) {
-  FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!input.isOpen()) return systemError("cannot open the recording");
-  struct stat info {};
-  if (::fstat(input.get(), &info) != 0) return systemError("cannot read the recording's size");
-
-  auto layout = scanWebm(input, static_cast<std::uint64_t>(info.st_size));
+Result<FinalizedWebm> rewriteWebm(const FileDescriptor& input, std::uint64_t length, const std::filesystem::path& output,
+                                  std::span<const ChapterMark> chapters) {
+  auto layout = scanWebm(input, length);
   if (!layout) return std::move(layout).takeError();
   auto plan = planSegment(input, *layout, chapters);
   if (!plan) return std::move(plan).takeError();
+  if (Status room = checkFreeSpace(output.parent_path(), length); !room) return std::move(room).takeError();
 
-  const std::filesystem::path temporary = finalizingPathFor(file);
-  // A leftover from an interrupted rewrite of this same file is ours to replace.
-  ::unlink(temporary.c_str());
-  auto created = store::createNewFile(temporary, S_IRUSR | S_IWUSR);
+  auto created = store::createNewFile(output, S_IRUSR | S_IWUSR);
   if (!created) return std::move(created).takeError();
-  OutputFile output(std::move(*created));
-  Status written = writeSegment(output, input, *layout, *plan);
-  if (written) written = output.finish(info.st_mode & 07777);
-  if (written && ::rename(temporary.c_str(), file.c_str()) != 0) written = systemError("cannot replace the recording");
+  OutputFile file(std::move(*created));
+  Status written = writeSegment(file, input, *layout, *plan);
+  if (written) written = file.finish();
+  if (written) written = checkReadsBack(output, *layout);
   if (!written) {
-    ::unlink(temporary.c_str());
+    ::unlink(output.c_str());
     return std::move(written).takeError();
   }
   const std::uint64_t nanoseconds = layout->end_time * layout->timecode_scale;
   return FinalizedWebm{nanoseconds / 1'000'000, layout->cut_short};
+}
+
+Result<FinalizedWebm> finalizeWebm(const std::filesystem::path& file, std::span<const ChapterMark> chapters) {
+  FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!input.isOpen()) return systemError("cannot open the recording");
+  auto length = store::fileSize(input);
+  if (!length) return std::move(length).takeError();
+
+  const std::filesystem::path temporary = finalizingPathFor(file);
+  // A leftover from an interrupted rewrite of this same file is ours to replace.
+  ::unlink(temporary.c_str());
+  auto finalized = rewriteWebm(input, *length, temporary, chapters);
+  if (!finalized) return finalized;
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    Error renameError = systemError("cannot replace the recording");
+    ::unlink(temporary.c_str());
+    return renameError;
+  }
+  return finalized;
 }
 
 }  // namespace kavio::media

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -106,6 +109,10 @@ class LayoutCollector : public webm::Callback {
     *action = webm::Action::kRead;
     switch (element.id) {
       case webm::Id::kEbml:
+        // The header opens the file. One anywhere else is a second file run
+        // on, or damage (the parser also finds it inside a cluster, after
+        // skipping whatever stood at the start): not ours to guess.
+        if (element.position != 0) return refuse("the file does not begin with its only EBML header");
         layout.ebml_header = {element.position, endOf(element)};
         return ok();
       case webm::Id::kSegment:
@@ -113,11 +120,13 @@ class LayoutCollector : public webm::Callback {
         return ok();
       case webm::Id::kInfo:
         if (!hasKnownSize(element)) return refuse("the segment info has no size");
+        if (infoEnd_ != 0) return refuse("the file holds more than one segment info");
         nextInfoChild_ = element.position + element.header_size;
         infoEnd_ = endOf(element);
         return ok();
       case webm::Id::kTracks:
         if (!hasKnownSize(element)) return refuse("the track list has no size");
+        if (layout.tracks.size() != 0) return refuse("the file holds more than one track list");
         layout.tracks = {element.position, endOf(element)};
         return ok();
       case webm::Id::kTags:
@@ -154,6 +163,7 @@ class LayoutCollector : public webm::Callback {
 
   webm::Status OnTrackEntry(const webm::ElementMetadata&, const webm::TrackEntry& entry) override {
     TrackInfo& track = tracks_[entry.track_number.value()];
+    layout.track_numbers.push_back(entry.track_number.value());
     track.video = entry.track_type.value() == webm::TrackType::kVideo;
     if (entry.default_duration.is_present()) track.default_duration_ns = entry.default_duration.value();
     return ok();
@@ -256,6 +266,8 @@ class LayoutCollector : public webm::Callback {
     ScannedCluster& cluster = currentCluster();
     cluster.body.end = endOf(element);
     clusterHasBlock_ = true;
+    ++layout.block_count;
+    layout.largest_block = std::max(layout.largest_block, element.header_size + element.size);
     const std::int64_t time = clusterTime_ + block.timecode;
     auto [found, first] = trackTimes_.try_emplace(block.track_number);
     TrackTimes& times = found->second;
@@ -281,7 +293,87 @@ class LayoutCollector : public webm::Callback {
   std::int64_t clusterTime_ = 0;
 };
 
+// A writer that dies leaves at most one unfinished element at the end: part of
+// a block, or of the headers before one. Much more than a block's worth cut
+// off, or a cluster or whole blocks inside the part cut off, means a damaged
+// size field made the parser skip over frames that are really there.
+constexpr std::uint64_t kBlockSizeMargin = 4;
+constexpr std::uint64_t kSmallestCutAllowed = 16 * 1024;
+constexpr std::array<std::uint8_t, 4> kClusterId = {0x1F, 0x43, 0xB6, 0x75};
+constexpr std::uint8_t kSimpleBlockId = 0xA3;
+// Blocks one after the other that it takes to tell frames from chance bytes
+// in compressed data (about one false find in 10^8 bytes for two).
+constexpr int kChainedBlocks = 2;
+
+// An EBML variable-size integer at `at`: its value (marker bit removed) and
+// length, or none when the bytes cannot be one or it is the unknown size.
+std::optional<std::pair<std::uint64_t, std::size_t>> readVint(std::span<const std::uint8_t> bytes, std::size_t at) {
+  if (at >= bytes.size() || bytes[at] == 0) return std::nullopt;
+  const std::size_t length = static_cast<std::size_t>(std::countl_zero(bytes[at])) + 1;
+  if (at + length > bytes.size()) return std::nullopt;
+  std::uint64_t value = bytes[at] & (0xFFu >> length);
+  for (std::size_t index = 1; index < length; ++index) value = (value << 8) | bytes[at + index];
+  if (value == (std::uint64_t{1} << (7 * length)) - 1) return std::nullopt;
+  return std::pair{value, length};
+}
+
+// The end of a whole SimpleBlock of one of `tracks` starting at `at`, or none.
+std::optional<std::size_t> wholeBlockEnd(std::span<const std::uint8_t> bytes, std::size_t at,
+                                         const std::vector<std::uint64_t>& tracks) {
+  if (at >= bytes.size() || bytes[at] != kSimpleBlockId) return std::nullopt;
+  const auto size = readVint(bytes, at + 1);
+  if (!size || size->first < 4) return std::nullopt;
+  const std::size_t body = at + 1 + size->second;
+  const auto track = readVint(bytes, body);
+  if (!track || std::find(tracks.begin(), tracks.end(), track->first) == tracks.end()) return std::nullopt;
+  if (size->first > bytes.size() - body) return std::nullopt;
+  return body + static_cast<std::size_t>(size->first);
+}
+
+bool holdsChainedBlocks(std::span<const std::uint8_t> bytes, const std::vector<std::uint64_t>& tracks) {
+  // From the second byte on: the first is the start of the unfinished element itself.
+  for (std::size_t start = 1; start < bytes.size(); ++start) {
+    std::size_t at = start;
+    int chained = 0;
+    while (auto end = wholeBlockEnd(bytes, at, tracks)) {
+      at = *end;
+      if (++chained == kChainedBlocks) return true;
+    }
+  }
+  return false;
+}
+
+Status checkCutIsAnEnd(const store::FileDescriptor& file, const WebmLayout& layout, std::uint64_t length) {
+  const std::uint64_t keptEnd = layout.clusters.back().body.end;
+  const std::uint64_t cutOff = length - keptEnd;
+  const std::string where = "the recording is damaged after byte " + std::to_string(keptEnd) + ": ";
+  if (cutOff > std::max(kBlockSizeMargin * layout.largest_block, kSmallestCutAllowed)) {
+    return fail(where + std::to_string(cutOff) + " bytes would be lost, more than one unfinished block");
+  }
+  auto tail = readRange(file, {keptEnd, length});
+  if (!tail) return std::move(tail).takeError();
+  if (std::search(tail->begin(), tail->end(), kClusterId.begin(), kClusterId.end()) != tail->end()) {
+    return fail(where + "whole clusters follow");
+  }
+  if (holdsChainedBlocks(*tail, layout.track_numbers)) return fail(where + "whole blocks follow");
+  return done();
+}
+
 }  // namespace
+
+Result<std::vector<std::uint8_t>> readRange(const store::FileDescriptor& file, ByteRange range) {
+  std::vector<std::uint8_t> bytes(range.size());
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::pread(file.get(), bytes.data() + filled, bytes.size() - filled,
+                                static_cast<off_t>(range.begin + filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail("cannot read the recording: " + store::systemErrorText(errno));
+    if (got == 0) return fail("the recording is shorter than its structure says");
+    filled += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
 
 Result<WebmLayout> scanWebm(const store::FileDescriptor& file, std::uint64_t length) {
   WindowReader reader(file, length);
@@ -303,6 +395,9 @@ Result<WebmLayout> scanWebm(const store::FileDescriptor& file, std::uint64_t len
     return fail("not a WebM file this program can rewrite: no EBML header or no track list");
   }
   if (layout.clusters.empty()) return fail("the recording holds no whole frame");
+  if (cutShort) {
+    if (Status plausible = checkCutIsAnEnd(file, layout, length); !plausible) return std::move(plausible).takeError();
+  }
   return layout;
 }
 

@@ -7,8 +7,12 @@
 //
 // Parsing is libwebm's streaming parser, which accepts the unknown-size
 // segments and clusters of live files. A file cut short (a recording whose
-// writer died) scans up to its last whole block; anything else malformed is
-// refused, so the caller keeps the bytes untouched.
+// writer died) scans up to its last whole block, as long as what is cut off
+// looks like one unfinished element at the end; anything else malformed is
+// refused, so the caller keeps the bytes untouched. That includes a damaged
+// size field: it too makes an element seem to run past the end of the file,
+// but then the part cut off is larger than any block, or holds clusters or
+// whole blocks one after the other.
 #include <cstdint>
 #include <vector>
 
@@ -47,11 +51,17 @@ struct WebmLayout {
   std::vector<SeekPoint> seek_points;    // video keyframes, or each cluster's first keyframe without video
   std::uint64_t timecode_scale = 1'000'000;  // nanoseconds per tick
   std::uint64_t end_time = 0;                // ticks: when the last frame ends
+  std::vector<std::uint64_t> track_numbers;  // as the track list declares them
+  std::uint64_t block_count = 0;             // whole blocks (SimpleBlocks and BlockGroups)
+  std::uint64_t largest_block = 0;           // bytes of the largest whole block element
   bool cut_short = false;                    // the file ended inside an element
 };
 
 // Scans the first `length` bytes of `file` (read with pread; the offset of
 // the descriptor is not used).
 Result<WebmLayout> scanWebm(const store::FileDescriptor& file, std::uint64_t length);
+
+// The bytes of `range`; fails when the file ends before it does.
+Result<std::vector<std::uint8_t>> readRange(const store::FileDescriptor& file, ByteRange range);
 
 }  // namespace kavio::media

@@ -2,22 +2,28 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kavio::store {
 namespace {
 
-Error lastSystemError() { return fail(systemErrorText(errno)); }
+Error lastSystemError() { return systemFailure(errno); }
 
 }  // namespace
 
 std::string systemErrorText(int errorNumber) { return std::generic_category().message(errorNumber); }
 
 std::string systemErrorText(const std::error_code& error) { return error.message(); }
+
+Error systemFailure(int errorNumber) { return Error{systemErrorText(errorNumber), errorNumber}; }
+
+bool isOutOfSpace(int systemError) { return systemError == ENOSPC || systemError == EDQUOT; }
 
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
@@ -42,7 +48,7 @@ Status FileDescriptor::close() {
 }
 
 Result<FileDescriptor> createNewFile(const std::filesystem::path& path, mode_t mode) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (descriptor < 0) return lastSystemError();
   return FileDescriptor(descriptor);
 }
@@ -71,12 +77,22 @@ Result<std::uint64_t> fileSize(const FileDescriptor& file) {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
-Result<std::string> readWholeFile(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.isOpen()) return lastSystemError();
-  std::string text;
+Result<std::string> readRegularFile(const std::filesystem::path& path, std::uint64_t limit, std::string_view what) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer (regular files
+  // ignore the flag). O_NOFOLLOW: a link is refused, not followed.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!file.isOpen()) {
+    if (errno == ELOOP) return fail(std::string(what) + " is a symbolic link, which is not read");
+    return lastSystemError();
+  }
   struct stat info {};
-  if (::fstat(file.get(), &info) == 0 && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(file.get(), &info) != 0) return lastSystemError();
+  if (!S_ISREG(info.st_mode)) return fail(std::string(what) + " is not a regular file");
+  if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    return fail(std::string(what) + " is larger than " + std::to_string(limit >> 20) + " MiB");
+  }
+  std::string text;
+  text.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -85,23 +101,49 @@ Result<std::string> readWholeFile(const std::filesystem::path& path) {
       return lastSystemError();
     }
     if (count == 0) break;
+    // The file may grow while it is read; the limit holds all the same.
+    if (text.size() + static_cast<std::size_t>(count) > limit) {
+      return fail(std::string(what) + " is larger than " + std::to_string(limit >> 20) + " MiB");
+    }
     text.append(buffer, static_cast<std::size_t>(count));
   }
   return text;
 }
 
 Status replaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  // O_NOFOLLOW: a link planted under the temporary name must not redirect the write.
-  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+  // A dot in front keeps the temporary file out of listings; mkostemp creates
+  // it with O_EXCL under a name no other writer has, mode 0600.
+  const std::string name = path.filename().string();
+  std::string temporary = (path.parent_path() / ((name.starts_with('.') ? "" : ".") + name + ".XXXXXX")).string();
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!file.isOpen()) return lastSystemError();
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   Status written = writeAllAt(file, 0, {data, bytes.size()});
+  // The rename below makes the new contents the only copy: they reach the
+  // disk first, so a power cut never leaves an empty file under the name.
+  if (written && ::fsync(file.get()) != 0) written = lastSystemError();
   if (written) written = file.close();
   if (written && ::rename(temporary.c_str(), path.c_str()) != 0) written = lastSystemError();
-  if (!written) ::unlink(temporary.c_str());
-  return written;
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return written;
+  }
+  return syncFolder(path.parent_path());
+}
+
+Status syncFolder(const std::filesystem::path& folder) {
+  FileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.isOpen()) return lastSystemError();
+  if (::fsync(directory.get()) != 0 && errno != EINVAL) return lastSystemError();
+  return done();
+}
+
+Result<bool> tryLockExclusive(const FileDescriptor& file) {
+  for (;;) {
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) return lastSystemError();
+  }
 }
 
 Status renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -6,7 +6,9 @@
 
 namespace kavio::store {
 
-// Creates the folder and every missing parent; an existing folder is fine.
+// Creates the folder and every missing parent, each readable by its owner
+// only (0700): the folder holds private recordings and their names. Folders
+// that already exist keep their permissions.
 Status ensureSaveFolder(const std::string& folder);
 
 // The user's videos folder (see userVideosFolder; $HOME/Videos by default)

@@ -14,6 +14,9 @@ namespace kavio::shell {
 namespace {
 
 constexpr char kLocalFilePrefix[] = "/local-file/";
+// Stands in index.html's policy for the upload receiver's origin, which is
+// known only once the receiver listens.
+constexpr char kUploadOriginPlaceholder[] = "kavio-upload-origin";
 
 QByteArray mimeTypeForMedia(const QString& path) {
   const QString lower = path.toLower();
@@ -31,9 +34,10 @@ void registerAppScheme() {
   QWebEngineUrlScheme scheme(kAppScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
-  // Secure: pages get crypto.randomUUID, camera and microphone.
-  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
-                  QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+  // Secure: pages get crypto.randomUUID, camera and microphone. Neither
+  // LocalAccessAllowed (file: URLs) nor ContentSecurityPolicyIgnored: the
+  // pages reach local files only through the scoped route below.
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -47,8 +51,8 @@ ScopeFolders appScopeFolders() {
   return {home, userVideosFolder(home), location(QStandardPaths::DocumentsLocation)};
 }
 
-AppSchemeHandler::AppSchemeHandler(ScopeFolders scope, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), scope_(std::move(scope)) {}
+AppSchemeHandler::AppSchemeHandler(ScopeFolders scope, QString uploadOrigin, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), scope_(std::move(scope)), uploadOrigin_(uploadOrigin.toLatin1()) {}
 
 void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
@@ -75,25 +79,33 @@ void AppSchemeHandler::serveAsset(QWebEngineUrlRequestJob* job, const QString& p
     job->fail(QWebEngineUrlRequestJob::RequestFailed);
     return;
   }
+  QByteArray body(bytes->data(), qsizetype(bytes->size()));
+  if (path == "/index.html") body.replace(kUploadOriginPlaceholder, uploadOrigin_);
   auto* buffer = new QBuffer(job);
-  buffer->setData(QByteArray(bytes->data(), qsizetype(bytes->size())));
+  buffer->setData(body);
   buffer->open(QIODevice::ReadOnly);
   job->reply(QByteArray(asset->mimeType.data(), qsizetype(asset->mimeType.size())), buffer);
 }
 
 void AppSchemeHandler::serveLocalFile(QWebEngineUrlRequestJob* job, const QString& encodedPath) {
   const QString path = QUrl::fromPercentEncoding(encodedPath.toUtf8());
-  if (!isInAssetScope(std::filesystem::path(path.toStdString()), scope_)) {
+  // The descriptor that passed the scope check is the one served: the name
+  // may point somewhere else a moment later.
+  auto opened = openInAssetScope(std::filesystem::path(path.toStdString()), scope_);
+  if (!opened) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
   // A seekable QFile lets WebEngine answer Range requests, which the video
   // element needs for seeking.
-  auto* file = new QFile(path, job);
-  if (!file->open(QIODevice::ReadOnly)) {
+  auto* file = new QFile(job);
+  const int descriptor = opened->get();
+  if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
+  // The QFile owns the descriptor now.
+  static_cast<void>(opened->release());
   job->reply(mimeTypeForMedia(path), file);
 }
 

@@ -3,6 +3,11 @@
 // kavio://app/local-file/<percent-encoded absolute path> serves a saved
 // recording when it lies inside the allowed folders. Same origin for both, so
 // the Studio may draw recordings into canvases without tainting them.
+//
+// The scheme has no access to file: URLs, and the page's Content Security
+// Policy (a meta element in index.html) lets it load only from this origin,
+// blob: URLs and the upload receiver, whose address this handler writes into
+// the policy when it serves the page.
 #include <QWebEngineUrlSchemeHandler>
 
 #include "lib/asset_scope.h"
@@ -22,7 +27,8 @@ ScopeFolders appScopeFolders();
 class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
  public:
-  AppSchemeHandler(ScopeFolders scope, QObject* parent);
+  // `uploadOrigin`: the receiver's origin the page may send to, e.g. "http://127.0.0.1:41234".
+  AppSchemeHandler(ScopeFolders scope, QString uploadOrigin, QObject* parent);
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
@@ -30,6 +36,7 @@ class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
   void serveLocalFile(QWebEngineUrlRequestJob* job, const QString& encodedPath);
 
   ScopeFolders scope_;
+  QByteArray uploadOrigin_;
 };
 
 }  // namespace kavio::shell

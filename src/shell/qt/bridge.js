@@ -9,9 +9,18 @@ const listeners = new Map(); // event name -> Set of handlers
 const trayHandlers = new Set();
 const shortcutHandlers = new Map(); // accelerator -> handler
 
+const pendingReplies = new Map(); // reply id -> { resolve, reject, command }
+
 const hostReady = new Promise((resolve) => {
   new QWebChannel(qt.webChannelTransport, (channel) => {
     const host = channel.objects.kavioHost;
+    // Answers of commands that finish their work later (see invoke).
+    host.replyArrived.connect((replyId, answerJson) => {
+      const waiter = pendingReplies.get(replyId);
+      if (!waiter) return;
+      pendingReplies.delete(replyId);
+      settle(waiter, answerJson);
+    });
     host.eventArrived.connect((event, payloadJson) => {
       const payload = payloadJson === "" ? null : JSON.parse(payloadJson);
       deliver(event, payload);
@@ -50,22 +59,35 @@ function deliver(event, payload) {
   }
 }
 
+function settle(waiter, answerJson) {
+  let answer;
+  try {
+    answer = JSON.parse(answerJson);
+  } catch (error) {
+    waiter.reject("the host sent an unreadable answer to " + waiter.command);
+    return;
+  }
+  if (Object.prototype.hasOwnProperty.call(answer, "ok")) waiter.resolve(answer.ok);
+  else waiter.reject(answer.error);
+}
+
 // Every call settles exactly once: the host answers each invoke with one JSON
-// text, {"ok": value} or {"error": text}.
+// text, {"ok": value} or {"error": text}, or with {"pending": id} when the
+// answer follows later as a replyArrived signal with that id.
 function invoke(command, args) {
   return hostReady.then(
     (host) =>
       new Promise((resolve, reject) => {
+        const waiter = { resolve, reject, command };
         host.invoke(String(command), JSON.stringify(args === undefined ? {} : args), (reply) => {
-          let answer;
+          let pending = null;
           try {
-            answer = JSON.parse(reply);
+            pending = JSON.parse(reply).pending;
           } catch (error) {
-            reject("the host sent an unreadable answer to " + command);
-            return;
+            // settle reports the unreadable answer.
           }
-          if (Object.prototype.hasOwnProperty.call(answer, "ok")) resolve(answer.ok);
-          else reject(answer.error);
+          if (typeof pending === "number") pendingReplies.set(pending, waiter);
+          else settle(waiter, reply);
         });
       }),
   );

@@ -1,6 +1,18 @@
 #include "shell/qt/bridge_object.h"
 
+#include <QPointer>
+#include <memory>
+#include <optional>
+
 namespace kavio::shell {
+namespace {
+
+QString answerText(const Result<Json>& result) {
+  const Json answer = result ? Json{{"ok", result.value()}} : Json{{"error", result.error()}};
+  return QString::fromStdString(answer.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+}  // namespace
 
 BridgeObject::BridgeObject(QString label, InvocationRouter router, PacedEventDone pacedDone, QObject* parent)
     : QObject(parent), label_(std::move(label)), router_(std::move(router)), pacedDone_(std::move(pacedDone)) {}
@@ -12,14 +24,28 @@ void BridgeObject::pacedEventDone(double deliveryId) {
 
 QString BridgeObject::invoke(const QString& command, const QString& argumentsJson) {
   Json arguments = Json::parse(argumentsJson.toStdString(), nullptr, /*allow_exceptions=*/false);
-  Json answer;
   if (arguments.is_discarded()) {
-    answer = {{"error", "the arguments of " + command.toStdString() + " are not valid JSON"}};
-  } else {
-    auto result = router_(label_, command, arguments);
-    answer = result ? Json{{"ok", std::move(result.value())}} : Json{{"error", result.error()}};
+    return answerText(fail("the arguments of " + command.toStdString() + " are not valid JSON"));
   }
-  return QString::fromStdString(answer.dump(-1, ' ', false, Json::error_handler_t::replace));
+  // An answer given during the call goes back as the call's return value;
+  // a later one, as a signal naming this call.
+  struct Pending {
+    bool returned = false;
+    std::optional<QString> answer;
+  };
+  auto pending = std::make_shared<Pending>();
+  const quint64 replyId = ++lastReplyId_;
+  QPointer<BridgeObject> self(this);
+  router_(label_, command, arguments, [pending, replyId, self](Result<Json> result) {
+    if (!pending->returned) {
+      pending->answer = answerText(result);
+    } else if (self) {
+      emit self->replyArrived(double(replyId), answerText(result));
+    }
+  });
+  pending->returned = true;
+  if (pending->answer) return *pending->answer;
+  return QString::fromStdString(Json{{"pending", replyId}}.dump());
 }
 
 }  // namespace kavio::shell

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWebEngineUrlScheme>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   }
+  // A write past the user's file size limit must fail like a full disk (the
+  // store then keeps what it has) rather than end the app mid-recording.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Decided before the application object exists, so a start that only hands
   // its launch over never opens the display or the web engine.
   const auto address = kavio::shell::instanceAddressFor(kavio::shell::appDataFolder().toStdString());

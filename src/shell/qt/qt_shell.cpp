@@ -60,6 +60,8 @@ Status QtShell::start(CaptureCommands& capture, exporter::ExportService& exports
   uploadReceiver_->listen();
   registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture});
   exporter::registerExportCommands(commands_, exports);
+  // A recording whose page died is saved with what reached the host.
+  pageLossHooks_.add([this](const std::string& label) { uploads_.finishAllOwnedBy(label); });
 
   const QIcon icon = makeAppIcon();
   QApplication::setWindowIcon(icon);
@@ -86,21 +88,25 @@ Status QtShell::start(CaptureCommands& capture, exporter::ExportService& exports
   settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
   settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  schemeHandler_ = new AppSchemeHandler(appScopeFolders(), this);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  schemeHandler_ = new AppSchemeHandler(appScopeFolders(), uploadReceiver_->origin(), this);
   profile_->installUrlSchemeHandler(kAppScheme, schemeHandler_);
 
   const QString channelScript = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
   const QString bridgeScript = readResource(QStringLiteral(":/kavio/bridge.js"));
   if (channelScript.isEmpty() || bridgeScript.isEmpty()) return fail("the page bridge scripts are missing from the build");
 
-  auto router = [this](const QString& caller, const QString& command, const Json& args) {
-    return route(caller, command, args);
+  auto router = [this](const QString& caller, const QString& command, const Json& args, Reply reply) {
+    route(caller, command, args, std::move(reply));
   };
   auto pacedDone = [this](const QString& label, quint64 deliveryId) { events_.pacedEventDone(label, deliveryId); };
   for (const config::WindowConfig& windowConfig : config::kWindows) {
     auto* window =
         new WebWindow(windowConfig, profile_, startUrl(), channelScript + "\n" + bridgeScript, router, pacedDone);
     connect(window, &WebWindow::pageReloaded, this, [this](const QString& label) { events_.forgetListeners(label); });
+    connect(window, &WebWindow::pageLost, this, [this](const QString& label) {
+      pageLossHooks_.pageLost(label.toStdString());
+    });
     events_.addWindow(window->label(), window->bridge());
     windows_[window->label()] = window;
     // Hidden windows get their native window now, so they exist (unmapped)
@@ -155,20 +161,27 @@ void QtShell::bringMainWindowForward(const std::string& startupId) {
 std::string QtShell::uploadEndpointBase() const { return uploadReceiver_->endpointBase(); }
 std::string QtShell::uploadSecret() const { return uploadReceiver_->secret(); }
 
+void QtShell::runInBackground(std::function<Result<Json>()> work, Reply reply) {
+  worker_.post([this, work = std::move(work), reply = std::move(reply)] {
+    Result<Json> result = work();
+    dispatch([reply, result = std::move(result)] { reply(result); });
+  });
+}
+
 WebWindow* QtShell::windowByLabel(const QString& label) const {
   auto found = windows_.find(label);
   return found == windows_.end() ? nullptr : found->second;
 }
 
-Result<Json> QtShell::route(const QString& caller, const QString& command, const Json& args) {
+void QtShell::route(const QString& caller, const QString& command, const Json& args, Reply reply) {
   if (command.startsWith("plugin:")) {
     const qsizetype bar = command.indexOf('|');
-    if (bar < 0) return fail("unknown command `" + command.toStdString() + "`");
+    if (bar < 0) return reply(fail("unknown command `" + command.toStdString() + "`"));
     const QString plugin = command.mid(7, bar - 7);
     const QString operation = command.mid(bar + 1);
-    return runShellOperation(caller, plugin, operation, CommandArgs(command.toStdString(), args));
+    return reply(runShellOperation(caller, plugin, operation, CommandArgs(command.toStdString(), args)));
   }
-  return commands_.invoke(command.toStdString(), args);
+  commands_.invoke(command.toStdString(), args, caller.toStdString(), std::move(reply));
 }
 
 Result<Json> QtShell::runShellOperation(const QString& caller, const QString& plugin, const QString& operation,

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 
+#include "lib/core/background_worker.h"
 #include "lib/core/command_registry.h"
+#include "lib/core/page_loss.h"
 #include "lib/host_commands.h"
 #include "lib/host_services.h"
 #include "lib/store/pending_uploads.h"
@@ -55,9 +57,14 @@ class QtShell final : public QObject, public Shell, public HostServices {
   void requestQuit() override;
   std::string uploadEndpointBase() const override;
   std::string uploadSecret() const override;
+  void runInBackground(std::function<Result<Json>()> work, Reply reply) override;
+
+  // Register here to end work kept for a page whose renderer died (the
+  // uploads already are); hooks run before the page is loaded again.
+  PageLossHooks& pageLossHooks() { return pageLossHooks_; }
 
  private:
-  Result<Json> route(const QString& caller, const QString& command, const Json& args);
+  void route(const QString& caller, const QString& command, const Json& args, Reply reply);
   Result<Json> runShellOperation(const QString& caller, const QString& plugin, const QString& operation,
                                  const CommandArgs& args);
   WebWindow* windowByLabel(const QString& label) const;
@@ -72,6 +79,9 @@ class QtShell final : public QObject, public Shell, public HostServices {
   TrayMenu* tray_ = nullptr;
   std::unique_ptr<GlobalHotkeys> hotkeys_;
   std::map<std::string, QString> hotkeyOwners_;  // accelerator -> label of the registering window
+  PageLossHooks pageLossHooks_;
+  // Last member: destroyed first, so no background task outlives what it uses.
+  BackgroundWorker worker_;
 };
 
 }  // namespace kavio::shell

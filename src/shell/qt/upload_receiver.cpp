@@ -3,26 +3,47 @@
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <functional>
 #include <span>
+#include <unistd.h>
 
 #include "lib/store/pending_uploads.h"
+#include "lib/store/posix_file.h"
+#include "shell/qt/loopback_peer.h"
 
 namespace kavio::shell {
 namespace {
 
 constexpr qint64 kMaxHeaderBytes = 16 * 1024;
+// The page sends 8 MiB pieces; a piece is held in memory until whole.
+constexpr qint64 kMaxPieceBytes = 16 * 1024 * 1024;
+constexpr int kHeadTimeoutMs = 5'000;
+constexpr int kBodyStallTimeoutMs = 20'000;
+constexpr std::size_t kMaxAwaitingHead = 32;
 constexpr char kUploadPathPrefix[] = "/uploads/";
 
 // One HTTP exchange on one connection; the connection closes after the answer.
 class UploadExchange : public QObject {
  public:
   UploadExchange(QTcpSocket* socket, store::PendingUploads& uploads, const QString& allowedOrigin,
-                 const std::string& secret)
-      : QObject(socket), socket_(socket), uploads_(uploads), allowedOrigin_(allowedOrigin), secret_(secret) {
+                 const std::string& secret, std::function<void(QTcpSocket*)> admitted)
+      : QObject(socket),
+        socket_(socket),
+        uploads_(uploads),
+        allowedOrigin_(allowedOrigin),
+        secret_(secret),
+        admitted_(std::move(admitted)) {
     connect(socket_, &QTcpSocket::readyRead, this, &UploadExchange::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, socket_, [socket = socket_] {
+      socket->abort();
+      socket->deleteLater();
+    });
+    timer_.start(kHeadTimeoutMs);
   }
 
  private:
@@ -38,15 +59,16 @@ class UploadExchange : public QObject {
         if (header_.size() > kMaxHeaderBytes) answer(431, "request headers too large");
         return;
       }
-      QByteArray body = header_.mid(end + 4);
+      body_ = header_.mid(end + 4);
       header_.truncate(end);
       headersDone_ = true;
       if (!startRequest()) return;
-      if (!body.isEmpty()) consume(body);
+      admitted_(socket_);
     } else {
-      consume(socket_->readAll());
+      body_ += socket_->readAll();
     }
-    if (!answered_ && remaining_ == 0) answer(204, "");
+    timer_.start(kBodyStallTimeoutMs);
+    if (body_.size() >= expected_) writePiece();
   }
 
   // Parses the request line and headers; answers preflights and refusals.
@@ -74,37 +96,42 @@ class UploadExchange : public QObject {
     bool offsetOk = false;
     offset_ = QUrlQuery(target_).queryItemValue("offset").toULongLong(&offsetOk);
     bool lengthOk = false;
-    remaining_ = headers_.value("content-length").toLongLong(&lengthOk);
+    expected_ = headers_.value("content-length").toLongLong(&lengthOk);
     if (!offsetOk) return answer(400, "offset missing"), false;
-    if (!lengthOk || remaining_ < 0) return answer(411, "content length required"), false;
+    if (!lengthOk || expected_ < 0) return answer(411, "content length required"), false;
+    if (expected_ > kMaxPieceBytes) return answer(413, "upload pieces are at most 16 MiB"), false;
     return true;
   }
 
-  void consume(const QByteArray& bytes) {
-    const qint64 take = std::min<qint64>(bytes.size(), remaining_);
-    if (take <= 0) return;
+  void writePiece() {
+    body_.truncate(expected_);
     auto appended = uploads_.append(
-        uploadId_, offset_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(take)));
-    if (!appended) {
-      answer(409, QString::fromStdString(appended.error()));
-      return;
-    }
-    offset_ += std::uint64_t(take);
-    remaining_ -= take;
+        uploadId_, offset_, std::span(reinterpret_cast<const std::uint8_t*>(body_.constData()), std::size_t(body_.size())));
+    body_.clear();
+    if (appended) return answer(204, "");
+    // 507 tells the page the disk is full: retrying will not help, but what
+    // was written so far can still be saved.
+    const int status = store::isOutOfSpace(appended.systemError()) ? 507 : 409;
+    answer(status, QString::fromStdString(appended.error()));
   }
 
   void answer(int status, const QString& text) {
     answered_ = true;
+    timer_.stop();
     const QByteArray body = text.toUtf8();
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " " + reason(status) + "\r\n";
     if (!corsOrigin_.isEmpty()) {
       response += "Access-Control-Allow-Origin: " + corsOrigin_.toLatin1() + "\r\n";
       response += "Access-Control-Allow-Methods: POST\r\n";
       response += "Access-Control-Allow-Headers: X-Kavio-Secret, Content-Type\r\n";
+      response += "Access-Control-Expose-Headers: X-Kavio-Received\r\n";
       response += "Access-Control-Allow-Private-Network: true\r\n";
       response += "Access-Control-Max-Age: 600\r\n";
       response += "Vary: Origin\r\n";
     }
+    // How many bytes the upload holds, so a page whose answer got lost can
+    // tell whether its piece arrived.
+    if (!uploadId_.empty()) response += "X-Kavio-Received: " + QByteArray::number(quint64(uploads_.received(uploadId_))) + "\r\n";
     response += "Content-Type: text/plain; charset=utf-8\r\n";
     response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     response += "Connection: close\r\n\r\n";
@@ -122,7 +149,9 @@ class UploadExchange : public QObject {
       case 405: return "Method Not Allowed";
       case 409: return "Conflict";
       case 411: return "Length Required";
+      case 413: return "Payload Too Large";
       case 431: return "Request Header Fields Too Large";
+      case 507: return "Insufficient Storage";
       default: return "Error";
     }
   }
@@ -131,7 +160,10 @@ class UploadExchange : public QObject {
   store::PendingUploads& uploads_;
   const QString& allowedOrigin_;
   const std::string& secret_;
+  std::function<void(QTcpSocket*)> admitted_;
+  QTimer timer_;
   QByteArray header_;
+  QByteArray body_;
   bool headersDone_ = false;
   bool answered_ = false;
   QByteArray method_;
@@ -140,7 +172,7 @@ class UploadExchange : public QObject {
   QString corsOrigin_;
   std::string uploadId_;
   std::uint64_t offset_ = 0;
-  qint64 remaining_ = 0;
+  qint64 expected_ = 0;
 };
 
 std::string randomSecret() {
@@ -159,14 +191,37 @@ UploadReceiver::UploadReceiver(store::PendingUploads& uploads, QString allowedOr
 
 bool UploadReceiver::listen() { return server_.listen(QHostAddress::LocalHost, 0); }
 
-std::string UploadReceiver::endpointBase() const {
-  return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + kUploadPathPrefix;
-}
+std::string UploadReceiver::endpointBase() const { return origin().toStdString() + kUploadPathPrefix; }
+
+QString UploadReceiver::origin() const { return "http://127.0.0.1:" + QString::number(server_.serverPort()); }
 
 void UploadReceiver::onNewConnection() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    new UploadExchange(socket, uploads_, allowedOrigin_, secret_);
+    // Only our own pages (our user's browser processes) may talk to us.
+    const auto owner = loopbackPeerUid(socket->peerAddress(), socket->peerPort(), socket->localAddress(),
+                                       socket->localPort());
+    if (owner && *owner != ::geteuid()) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    std::erase_if(awaitingHead_, [](const QPointer<QTcpSocket>& waiting) { return waiting.isNull(); });
+    if (awaitingHead_.size() >= kMaxAwaitingHead) {
+      // The oldest has had the longest to send its head; the page's own
+      // connections send theirs at once.
+      if (QTcpSocket* oldest = awaitingHead_.front()) {
+        oldest->abort();
+        oldest->deleteLater();
+      }
+      awaitingHead_.pop_front();
+    }
+    awaitingHead_.emplace_back(socket);
+    new UploadExchange(socket, uploads_, allowedOrigin_, secret_, [this](QTcpSocket* done) { admitted(done); });
   }
+}
+
+void UploadReceiver::admitted(QTcpSocket* socket) {
+  std::erase_if(awaitingHead_, [socket](const QPointer<QTcpSocket>& waiting) { return waiting == socket; });
 }
 
 }  // namespace kavio::shell

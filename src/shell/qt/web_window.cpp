@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -21,10 +22,11 @@ bool AppPage::isAppUrl(const QUrl& url) const {
   return url.scheme() == appOrigin_.scheme() && url.host() == appOrigin_.host() && url.port() == appOrigin_.port();
 }
 
-bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
   // Links to the web are handed to the system browser by the bridge; anything
-  // that still tries to replace the app's page is refused.
-  return !isMainFrame || isAppUrl(url);
+  // that still tries to load elsewhere, the page itself or a frame inside
+  // it, is refused: a frame with a remote page could phish in the app's window.
+  return isAppUrl(url);
 }
 
 QWebEnginePage* AppPage::createWindow(WebWindowType) { return nullptr; }
@@ -48,7 +50,7 @@ void AppPage::onPermissionRequested(const QUrl& origin, Feature feature) {
 
 WebWindow::WebWindow(const config::WindowConfig& config, QWebEngineProfile* profile, const QUrl& startUrl,
                      const QString& bridgeScript, InvocationRouter router, PacedEventDone pacedDone)
-    : config_(config) {
+    : config_(config), startUrl_(startUrl) {
   const QString label = QString::fromUtf8(config.label.data(), qsizetype(config.label.size()));
   setObjectName(label);
   setWindowTitle(QString::fromUtf8(config.title.data(), qsizetype(config.title.size())));
@@ -88,6 +90,7 @@ WebWindow::WebWindow(const config::WindowConfig& config, QWebEngineProfile* prof
 
   setPage(page_);
   connect(page_, &QWebEnginePage::loadStarted, this, [this] { emit pageReloaded(this->label()); });
+  connect(page_, &QWebEnginePage::renderProcessTerminated, this, &WebWindow::onRenderProcessTerminated);
 
   resize(config.innerSize.width, config.innerSize.height);
   if (config.minimumSize) setMinimumSize(config.minimumSize->width, config.minimumSize->height);
@@ -106,6 +109,15 @@ WebWindow::~WebWindow() {
   // every window (it is parented to the shell).
   setPage(nullptr);
   delete page_;
+}
+
+void WebWindow::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
+  if (status == QWebEnginePage::NormalTerminationStatus) return;
+  emit pageLost(label());
+  // A dead page leaves a blank window whose buttons do nothing; a fresh one
+  // starts idle and puts the windows back in order. Queued: the engine is
+  // still delivering the termination.
+  QTimer::singleShot(0, page_, [this] { page_->load(startUrl_); });
 }
 
 void WebWindow::closeEvent(QCloseEvent* event) {

@@ -48,12 +48,18 @@ class WebWindow : public QWebEngineView {
 
  signals:
   void pageReloaded(const QString& label);
+  // The page's renderer crashed or was killed; the window loads the page
+  // again right after this signal has been handled.
+  void pageLost(const QString& label);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
+
   config::WindowConfig config_;
+  QUrl startUrl_;
   AppPage* page_;
   QWebChannel* channel_;
   BridgeObject* bridge_;

@@ -108,6 +108,24 @@ export class RunningApp {
     }
   }
 
+  // A page whose renderer died and was loaded again has a new session.
+  async reconnect(label) {
+    this.pages.get(label)?.close();
+    const session = await waitFor(async () => {
+      for (const target of await listPageTargets(this.port)) {
+        const candidate = await PageSession.connect(target.webSocketDebuggerUrl);
+        const found = await candidate
+          .evaluate("window.__KAVIO_BRIDGE__ ? window.__KAVIO_BRIDGE__.invoke('get_platform').then(() => window.__KAVIO_BRIDGE__.label) : null")
+          .catch(() => null);
+        if (found === label) return candidate;
+        candidate.close();
+      }
+      return null;
+    }, { timeout: 30_000, what: `the ${label} page again` });
+    this.pages.set(label, session);
+    return session;
+  }
+
   page(label) {
     const session = this.pages.get(label);
     if (!session) throw new Error(`no page for window ${label}`);

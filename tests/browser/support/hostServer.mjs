@@ -65,7 +65,14 @@ export async function startHostServer({ siteDir, saveFolder }) {
       const entry = { id, name, file_name: fileName, file_path: filePath, duration, size_mb: sizeMb, date, chapters };
       await writeFile(path.join(folder, INDEX_FILE), JSON.stringify([entry, ...(await readIndex())], null, 2));
       finished.push({ ...entry, slices: upload.slices, bytes: upload.size });
-      return { file_path: filePath, file_name: fileName };
+      // The real host also gives the file its duration and cues here; what
+      // these tests check is Chromium's own recording, so it is kept as is
+      // and reported as finished.
+      return { ...entry, finalized: true, finalize_error: "" };
+    },
+    async update_recording_upload({ uploadId }) {
+      if (!uploads.has(uploadId)) throw `unknown upload ${uploadId}`;
+      return null;
     },
     async abort_recording_upload({ uploadId }) {
       const upload = uploads.get(uploadId);

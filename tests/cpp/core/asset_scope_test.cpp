@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "lib/asset_scope.h"
 
@@ -52,13 +58,52 @@ TEST_F(AssetScopeTest, AllowsOnlyFilesInsideTheRecordingFolders) {
            {"home/Videos/Mirelo/demo.webm", false},                    // relative
            {"/etc/passwd", false},
        }) {
-    EXPECT_EQ(isInAssetScope(c.path, folders_), c.allowed) << c.path;
+    EXPECT_EQ(openInAssetScope(c.path, folders_).ok(), c.allowed) << c.path;
   }
+}
+
+TEST_F(AssetScopeTest, RefusesAFifoWithoutWaitingForAWriter) {
+  const fs::path fifo = root_ / "home/Videos/Mirelo/pipe.webm";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(openInAssetScope(fifo, folders_).ok());
+}
+
+std::string contentsOf(const store::FileDescriptor& file) {
+  char buffer[64];
+  const ssize_t count = ::pread(file.get(), buffer, sizeof buffer, 0);
+  return count > 0 ? std::string(buffer, static_cast<std::size_t>(count)) : std::string();
+}
+
+// Another process swaps an allowed file with a link to a private one, over
+// and over (renameat2 with RENAME_EXCHANGE, as an attacker would): no open
+// may ever hand out the private file.
+TEST_F(AssetScopeTest, AFileSwappedForALinkMidRequestIsNeverServed) {
+  std::ofstream(root_ / "outside" / "private.webm") << "secret";
+  const fs::path served = root_ / "home/Videos/Mirelo/swap.webm";
+  const fs::path link = root_ / "home/Videos/Mirelo/swap-link.webm";
+  std::ofstream(served) << "ours";
+  fs::create_symlink(root_ / "outside" / "private.webm", link);
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) ::renameat2(AT_FDCWD, served.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+  });
+  for (int round = 0; round < 3000; ++round) {
+    auto opened = openInAssetScope(served, folders_);
+    if (opened) ASSERT_EQ(contentsOf(*opened), "ours") << "round " << round;
+  }
+  stop = true;
+  swapper.join();
+  // Once the swapping stops, the allowed file is served again.
+  if (fs::is_symlink(served)) ::renameat2(AT_FDCWD, served.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+  auto settled = openInAssetScope(served, folders_);
+  ASSERT_TRUE(settled.ok()) << settled.error();
+  EXPECT_EQ(contentsOf(*settled), "ours");
 }
 
 TEST_F(AssetScopeTest, EmptyFoldersAddNoRoots) {
   EXPECT_EQ(assetScopeRoots({root_ / "home", {}, {}}).size(), 5u);
-  EXPECT_FALSE(isInAssetScope(root_ / "xdg-videos/Kavio/a.webm", {root_ / "home", {}, {}}));
+  EXPECT_FALSE(openInAssetScope(root_ / "xdg-videos/Kavio/a.webm", {root_ / "home", {}, {}}).ok());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "lib/core/command_registry.h"
+#include "invoke_support.h"
 
 namespace kavio {
 namespace {
+
+using test_support::invokeNow;
 
 TEST(CommandRegistryTest, RoutesByExactNameAndRefusesUnknownNames) {
   CommandRegistry registry;
@@ -13,12 +16,12 @@ TEST(CommandRegistryTest, RoutesByExactNameAndRefusesUnknownNames) {
     return Json("linux");
   });
 
-  auto answer = registry.invoke("get_platform", Json::object());
+  auto answer = invokeNow(registry, "get_platform", Json::object());
   ASSERT_TRUE(answer.ok());
   EXPECT_EQ(*answer, Json("linux"));
 
   for (const char* name : {"Get_Platform", "get_platform ", "", "unknown"}) {
-    auto refused = registry.invoke(name, Json::object());
+    auto refused = invokeNow(registry, name, Json::object());
     ASSERT_FALSE(refused.ok()) << name;
     EXPECT_NE(refused.error().find("unknown command"), std::string::npos);
   }
@@ -32,8 +35,26 @@ TEST(CommandRegistryTest, HandlerErrorsReachTheCallerUnchanged) {
     if (!kind) return std::move(kind).takeError();
     return fail("unknownCaptureKind");
   });
-  EXPECT_EQ(registry.invoke("list_capture_sources", Json{{"kind", "Screen"}}).error(), "unknownCaptureKind");
-  EXPECT_NE(registry.invoke("list_capture_sources", Json::object()).error().find("`kind`"), std::string::npos);
+  EXPECT_EQ(invokeNow(registry, "list_capture_sources", Json{{"kind", "Screen"}}).error(), "unknownCaptureKind");
+  EXPECT_NE(invokeNow(registry, "list_capture_sources", Json::object()).error().find("`kind`"), std::string::npos);
+}
+
+TEST(CommandRegistryTest, DeferredCommandsAnswerWhenTheirWorkIsDone) {
+  CommandRegistry registry;
+  std::vector<Reply> waiting;
+  std::string caller;
+  registry.addDeferred("list_recordings", [&](const CommandArgs& args, Reply reply) {
+    caller = args.caller();
+    waiting.push_back(std::move(reply));
+  });
+  test_support::Answers answers;
+  registry.invoke("list_recordings", Json::object(), "main", test_support::recordInto(answers));
+  EXPECT_TRUE(answers.received.empty());
+  EXPECT_EQ(caller, "main");
+  ASSERT_EQ(waiting.size(), 1u);
+  waiting.front()(Json::array());
+  ASSERT_EQ(answers.received.size(), 1u);
+  EXPECT_EQ(*answers.received.front(), Json::array());
 }
 
 TEST(CommandRegistryTest, RegisteringANameTwiceIsRefused) {
@@ -41,6 +62,7 @@ TEST(CommandRegistryTest, RegisteringANameTwiceIsRefused) {
   registry.add("quit_app", [](const CommandArgs&) -> Result<Json> { return Json(nullptr); });
   EXPECT_THROW(registry.add("quit_app", [](const CommandArgs&) -> Result<Json> { return Json(nullptr); }),
                std::logic_error);
+  EXPECT_THROW(registry.addDeferred("quit_app", [](const CommandArgs&, Reply) {}), std::logic_error);
 }
 
 }  // namespace

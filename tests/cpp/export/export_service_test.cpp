@@ -19,6 +19,7 @@ extern "C" {
 #include <libavutil/base64.h>
 }
 
+#include "core/invoke_support.h"
 #include "export/export_commands.h"
 #include "lib/store/index_file.h"
 #include "lib/store/posix_file.h"
@@ -104,7 +105,7 @@ class ExportServiceTest : public ::testing::Test {
             {"mediaLayers", Json::array()}};
   }
 
-  Result<Json> invoke(const std::string& command, const Json& args) { return commands_.invoke(command, args); }
+  Result<Json> invoke(const std::string& command, const Json& args) { return test_support::invokeNow(commands_, command, args); }
 
   std::string begin() {
     auto begun = invoke("begin_export", Json::object());
@@ -168,7 +169,10 @@ TEST_F(ExportServiceTest, SavesTheEditAsANewRecordingWithTheEditsDurationAndChap
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_DOUBLE_EQ(progress.back(), 1.0);
 
-  EXPECT_EQ(namesIn(folder_), (std::set<std::string>{"Take.webm", "Take -Edited-.webm", ".mirelo-recordings.json"}));
+  EXPECT_EQ(namesIn(folder_), (std::set<std::string>{"Take.webm", "Take -Edited-.webm", ".mirelo-recordings.json",
+                                                     ".mirelo-recordings.lock"}));
+  // Private to its owner, as every recording in the library.
+  EXPECT_EQ(fs::status(entry.file_path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(fs::is_empty(staging_));
   EXPECT_EQ(readBytes(source_), original_);
 }
@@ -194,7 +198,7 @@ TEST_F(ExportServiceTest, ACancelledOrFailedExportLeavesNoFileAndNoEntry) {
     ExportService service(host, {{home_, home_ / "Videos", home_ / "Documents"}, staging_, {.threads = 1}});
     CommandRegistry commands;
     registerExportCommands(commands, service);
-    auto begun = commands.invoke("begin_export", Json::object());
+    auto begun = test_support::invokeNow(commands, "begin_export", Json::object());
     ASSERT_TRUE(begun);
     Json edit = request({{{"start", 0}, {"end", 4}}});
     edit["source"] = c.source.string();
@@ -207,9 +211,9 @@ TEST_F(ExportServiceTest, ACancelledOrFailedExportLeavesNoFileAndNoEntry) {
       const rlimit small{64 * 1024, unlimited.rlim_max};
       setrlimit(RLIMIT_FSIZE, &small);
     }
-    ASSERT_TRUE(commands.invoke("start_export", {{"exportId", (*begun)["export_id"]}, {"request", edit}})) << c.what;
+    ASSERT_TRUE(test_support::invokeNow(commands, "start_export", {{"exportId", (*begun)["export_id"]}, {"request", edit}})) << c.what;
     if (c.cancel) {
-      ASSERT_TRUE(commands.invoke("cancel_export", {{"exportId", (*begun)["export_id"]}})) << c.what;
+      ASSERT_TRUE(test_support::invokeNow(commands, "cancel_export", {{"exportId", (*begun)["export_id"]}})) << c.what;
     }
     const Json result = host.waitForResult();
     setrlimit(RLIMIT_FSIZE, &unlimited);

@@ -16,6 +16,7 @@
 #include "lib/store/pending_uploads.h"
 #include "lib/store/recordings_store.h"
 #include "lib/store/recovered_recording.h"
+#include "lib/store/recovery.h"
 #include "media/media_test_support.h"
 #include "store/store_test_support.h"
 
@@ -77,7 +78,7 @@ TEST_P(AbandonedFileTest, IsRecoveredOrDeleted) {
   const std::string bytes = input.bytes();
   const fs::path pending = leavePendingFile("5b0a3c9e-0000-4000-8000-000000000001", bytes);
 
-  auto recovered = uploads_.recoverAbandoned(folder());
+  auto recovered = recoverAbandoned(folder());
   ASSERT_TRUE(recovered) << recovered.error();
 
   EXPECT_FALSE(fs::exists(pending));
@@ -121,7 +122,7 @@ TEST_F(RecoveryTest, RecoveredRecordingIsFinalizedAndKeepsItsFrames) {
   const auto framesBefore = packetList(chromiumRecording());
   leavePendingFile("5b0a3c9e-0000-4000-8000-000000000002", readText(chromiumRecording()));
 
-  auto recovered = uploads_.recoverAbandoned(folder());
+  auto recovered = recoverAbandoned(folder());
   ASSERT_TRUE(recovered) << recovered.error();
   ASSERT_EQ(recovered->size(), 1u);
 
@@ -130,13 +131,13 @@ TEST_F(RecoveryTest, RecoveredRecordingIsFinalizedAndKeepsItsFrames) {
 }
 
 TEST_F(RecoveryTest, UploadOpenInThisProcessIsLeftAloneAndStillFinishes) {
-  auto ticket = uploads_.begin(folder());
+  auto ticket = uploads_.begin(folder(), "Live", {}, "main");
   ASSERT_TRUE(ticket) << ticket.error();
   const std::string recording = readText(chromiumRecording());
   ASSERT_TRUE(uploads_.append(ticket->upload_id, 0, asBytes(recording.substr(0, 50000))));
   leavePendingFile("5b0a3c9e-0000-4000-8000-000000000003", recording);
 
-  auto recovered = uploads_.recoverAbandoned(folder());
+  auto recovered = recoverAbandoned(folder());
   ASSERT_TRUE(recovered) << recovered.error();
 
   EXPECT_EQ(recovered->size(), 1u);
@@ -157,20 +158,20 @@ TEST_F(RecoveryTest, EveryAbandonedFileIsRecoveredAndLeftoversOfAnInterruptedRew
   const fs::path unrelated = inFolder(".mirelo-pending-notes.txt");
   writeText(unrelated, "not a pending recording");
 
-  auto recovered = uploads_.recoverAbandoned(folder());
+  auto recovered = recoverAbandoned(folder());
   ASSERT_TRUE(recovered) << recovered.error();
 
   ASSERT_EQ(recovered->size(), 2u);
   EXPECT_NE(recovered->at(0).file_name, recovered->at(1).file_name);
   EXPECT_FALSE(fs::exists(leftover));
   EXPECT_TRUE(fs::exists(unrelated));
-  auto again = uploads_.recoverAbandoned(folder());
+  auto again = recoverAbandoned(folder());
   ASSERT_TRUE(again);
   EXPECT_TRUE(again->empty());
 }
 
 TEST_F(RecoveryTest, FolderThatDoesNotExistHoldsNothing) {
-  auto recovered = uploads_.recoverAbandoned((root_ / "missing").string());
+  auto recovered = recoverAbandoned((root_ / "missing").string());
   ASSERT_TRUE(recovered) << recovered.error();
   EXPECT_TRUE(recovered->empty());
   EXPECT_FALSE(fs::exists(root_ / "missing"));
@@ -214,14 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
         SaveRoute{"UploadInPieces",
                   [](PendingUploads& uploads, const std::string& folder, const RecordingMetadata& meta,
                      const std::string& bytes) -> Result<SavedFile> {
-                    auto ticket = uploads.begin(folder);
+                    auto ticket = uploads.begin(folder, meta.name, {}, "main");
                     if (!ticket) return std::move(ticket).takeError();
                     constexpr std::size_t kPiece = 30'000;
                     for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
                       Status appended = uploads.append(ticket->upload_id, at, asBytes(bytes.substr(at, kPiece)));
                       if (!appended) return std::move(appended).takeError();
                     }
-                    return uploads.finish(ticket->upload_id, folder, meta);
+                    auto finished = uploads.finish(ticket->upload_id, folder, meta);
+                    if (!finished) return std::move(finished).takeError();
+                    return SavedFile{finished->entry.file_path, finished->entry.file_name};
                   }},
         SaveRoute{"SaveRecording",
                   [](PendingUploads&, const std::string& folder, const RecordingMetadata& meta,

@@ -197,6 +197,15 @@ std::string randomBytes(std::size_t count) {
   return bytes;
 }
 
+// The Chromium recording with the byte at `offset` damaged.
+std::string withByteChanged(std::size_t offset) {
+  std::string bytes = readText(chromiumRecording());
+  bytes.at(offset) = static_cast<char>(bytes.at(offset) ^ 0x5A);
+  return bytes;
+}
+
+fs::path damagedFixture(const char* name) { return fs::path(KAVIO_MEDIA_FIXTURES) / "damaged" / name; }
+
 struct RefusedInput {
   const char* name;
   std::function<std::string()> bytes;
@@ -214,7 +223,10 @@ TEST_P(RefusedInputTest, LeavesTheFileByteForByte) {
 
   auto finalized = finalizeWebm(file, std::vector<ChapterMark>{{0, "Start", "c1"}});
 
-  EXPECT_FALSE(finalized);
+  ASSERT_FALSE(finalized);
+  // Refused by the scan, not only by the check of the written copy: a copy
+  // that fails that check means the rewriter wrote something broken.
+  EXPECT_FALSE(finalized.error().starts_with("the rewritten recording")) << finalized.error();
   EXPECT_TRUE(readText(file) == bytes) << "the input changed";
   EXPECT_FALSE(fs::exists(finalizingPathFor(file)));
 }
@@ -242,7 +254,19 @@ INSTANTIATE_TEST_SUITE_P(
                        const auto cluster = bytes.find("\x1F\x43\xB6\x75", bytes.size() / 2);
                        bytes[cluster + 3] = '\x00';
                        return bytes;
-                     }}),
+                     }},
+        // One damaged size byte makes a block seem to run past the end of the
+        // file, like the last block of a recording cut short; the frames after
+        // it are whole and must not be cut off.
+        RefusedInput{"BlockSizeDamagedBeforeWholeClusters", [] { return withByteChanged(9205); }},
+        RefusedInput{"BlockSizeDamagedInTheLastCluster", [] { return withByteChanged(74760); }},
+        RefusedInput{"BlockSizeDamagedSixKilobytesBeforeTheEnd", [] { return withByteChanged(95591); }},
+        // Found by fuzzing: the rewrite of these did not read back.
+        RefusedInput{"SecondTrackListInsideACluster", [] { return readText(damagedFixture("second-track-list.webm")); }},
+        RefusedInput{"SecondEbmlHeaderInsideACluster",
+                     [] { return readText(damagedFixture("second-ebml-header.webm")); }},
+        RefusedInput{"OnlyEbmlHeaderInsideACluster",
+                     [] { return readText(damagedFixture("ebml-header-inside-a-cluster.webm")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FinalizingPath, IsHiddenBesideTheFile) {

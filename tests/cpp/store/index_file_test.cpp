@@ -1,8 +1,13 @@
 #include "lib/store/index_file.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "lib/store/index_parser.h"
 #include "store_test_support.h"
@@ -151,7 +156,16 @@ TEST(IndexParser, SkipsUnknownKeysWhateverTheirValue) {
   EXPECT_EQ(parsed->front().chapters.at(0).time, 7u);
 }
 
-class IndexFile : public TempFolderTest {};
+class IndexFile : public TempFolderTest {
+ protected:
+  Status replaceIndex(const std::vector<RecordingEntry>& entries) {
+    std::filesystem::create_directories(folder());
+    return updateIndex(folder(), [&](std::vector<RecordingEntry>& current) -> Result<bool> {
+      current = entries;
+      return true;
+    });
+  }
+};
 
 TEST_F(IndexFile, AbsentIndexReadsEmptyAndIsNotCreated) {
   auto entries = readIndex(folder());
@@ -160,14 +174,82 @@ TEST_F(IndexFile, AbsentIndexReadsEmptyAndIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "Recordings"));
 }
 
-TEST_F(IndexFile, WriteCreatesFolderAndReadGivesSameEntries) {
-  ASSERT_TRUE(writeIndex(folder(), sampleEntries()).ok());
+TEST_F(IndexFile, WriteGivesTheLayoutAndReadGivesSameEntries) {
+  ASSERT_TRUE(replaceIndex(sampleEntries()).ok());
   EXPECT_EQ(readText(indexPath()), kSampleLayout);
   auto entries = readIndex(folder());
   ASSERT_TRUE(entries.ok()) << entries.error();
   EXPECT_EQ(*entries, sampleEntries());
-  EXPECT_FALSE(std::filesystem::exists(indexPath().string() + ".tmp"));
+  // Only the index and its lock: no temporary file left behind.
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder())) names.push_back(item.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".mirelo-recordings.json", ".mirelo-recordings.lock"}));
+  struct stat info {};
+  ASSERT_EQ(::stat(indexPath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "names and chapter labels are private";
 }
+
+TEST_F(IndexFile, AChangeThatChangesNothingWritesNothing) {
+  ASSERT_TRUE(replaceIndex(sampleEntries()).ok());
+  struct stat before {};
+  ASSERT_EQ(::stat(indexPath().c_str(), &before), 0);
+  ASSERT_TRUE(updateIndex(folder(), [](std::vector<RecordingEntry>&) -> Result<bool> { return false; }).ok());
+  auto failed = updateIndex(folder(), [](std::vector<RecordingEntry>& entries) -> Result<bool> {
+    entries.clear();
+    return fail("changed my mind");
+  });
+  EXPECT_EQ(failed.error(), "changed my mind");
+  struct stat after {};
+  ASSERT_EQ(::stat(indexPath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the index was replaced";
+  EXPECT_EQ(readText(indexPath()), kSampleLayout);
+}
+
+// Whatever sits under the index's name, reading it ends at once with a
+// clear error, and nothing is changed.
+struct HostileIndex {
+  const char* name;
+  std::function<void(const std::filesystem::path& index)> plant;
+  const char* error;
+
+  friend void PrintTo(const HostileIndex& index, std::ostream* out) { *out << index.name; }
+};
+
+class HostileIndexTest : public IndexFile, public ::testing::WithParamInterface<HostileIndex> {};
+
+TEST_P(HostileIndexTest, IsRefusedWithoutReadingIt) {
+  std::filesystem::create_directories(folder());
+  GetParam().plant(indexPath());
+  auto entries = readIndex(folder());
+  ASSERT_FALSE(entries.ok());
+  EXPECT_EQ(entries.error(), GetParam().error);
+  auto changed = updateIndex(folder(), [](std::vector<RecordingEntry>&) -> Result<bool> { return true; });
+  EXPECT_EQ(changed.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HostileIndexTest,
+    ::testing::Values(
+        HostileIndex{"Fifo", [](const auto& index) { ::mkfifo(index.c_str(), 0600); },
+                     "the recordings index is not a regular file"},
+        HostileIndex{"LinkToDevZero", [](const auto& index) { std::filesystem::create_symlink("/dev/zero", index); },
+                     "the recordings index is a symbolic link, which is not read"},
+        HostileIndex{"LinkToAGoodIndex",
+                     [](const auto& index) {
+                       writeText(index.string() + "-elsewhere", "[]");
+                       std::filesystem::create_symlink(index.string() + "-elsewhere", index);
+                     },
+                     "the recordings index is a symbolic link, which is not read"},
+        HostileIndex{"Folder", [](const auto& index) { std::filesystem::create_directory(index); },
+                     "the recordings index is not a regular file"},
+        HostileIndex{"LargerThan64MiB",
+                     [](const auto& index) {
+                       writeText(index, "[");
+                       std::filesystem::resize_file(index, kIndexSizeLimit + 1);
+                     },
+                     "the recordings index is larger than 64 MiB"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IndexFile, ExtraKeysSurviveAReadButNotTheNextWrite) {
   std::filesystem::create_directories(folder());
@@ -180,7 +262,7 @@ TEST_F(IndexFile, ExtraKeysSurviveAReadButNotTheNextWrite) {
   EXPECT_EQ(*entries, sampleEntries());
   EXPECT_EQ(readText(indexPath()), edited);
 
-  ASSERT_TRUE(writeIndex(folder(), *entries).ok());
+  ASSERT_TRUE(replaceIndex(*entries).ok());
   EXPECT_EQ(readText(indexPath()), kSampleLayout);
 }
 

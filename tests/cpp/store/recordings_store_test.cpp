@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "lib/store/index_file.h"
 #include "store_test_support.h"
 
@@ -40,11 +42,42 @@ class RecordingsStore : public testing::TempFolderTest {
   }
 };
 
-TEST_F(RecordingsStore, ListingAMissingFolderCreatesItWithAnEmptyIndex) {
+TEST_F(RecordingsStore, ListingAMissingFolderGivesNothingAndCreatesNothing) {
   auto entries = listRecordings(folder());
   ASSERT_TRUE(entries.ok()) << entries.error();
   EXPECT_TRUE(entries->empty());
-  EXPECT_EQ(readText(indexPath()), "[]");
+  EXPECT_FALSE(std::filesystem::exists(folder()));
+}
+
+TEST_F(RecordingsStore, ListingWithNothingToDropLeavesTheIndexAlone) {
+  save(makeMeta("a", "Alpha"));
+  struct stat before {};
+  ASSERT_EQ(::stat(indexPath().c_str(), &before), 0);
+  EXPECT_EQ(listedIds(), std::vector<std::string>{"a"});
+  struct stat after {};
+  ASSERT_EQ(::stat(indexPath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "a listing that changed nothing replaced the index";
+}
+
+TEST_F(RecordingsStore, ReadOnlyFolderIsStillListed) {
+  save(makeMeta("kept", "Kept"));
+  save(makeMeta("gone", "Gone"));
+  std::filesystem::remove(inFolder("Gone.webm"));
+  testing::ReadOnlyFolder readOnly(folder());
+  ASSERT_TRUE(readOnly.ok()) << readOnly.why();
+  EXPECT_EQ(listedIds(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(RecordingsStore, SavedFilesFolderAndIndexAreTheOwnersOnly) {
+  const SavedFile saved = save(makeMeta("a", "Alpha"));
+  const auto mode = [](const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+  };
+  EXPECT_EQ(mode(folder()), 0700u);
+  EXPECT_EQ(mode(saved.file_path), 0600u);
+  EXPECT_EQ(mode(indexPath()), 0600u);
 }
 
 TEST_F(RecordingsStore, SaveWritesTheBytesAndAppendsTheEntry) {
@@ -153,13 +186,45 @@ TEST_F(RecordingsStore, DeleteNeverRemovesFilesOutsideTheFolder) {
   entries[0].file_path = folder() + "/../precious.txt";
   entries[1].file_path = outside.string();
   entries[2].file_path = inFolder("link.webm").string();
-  ASSERT_TRUE(writeIndex(folder(), entries).ok());
+  writeText(indexPath(), serializeIndex(entries));
 
   for (const char* id : {"dotdot", "absolute", "link"}) {
     ASSERT_TRUE(deleteRecording(folder(), id).ok()) << id;
     EXPECT_EQ(readText(outside), "keep me") << id;
   }
   EXPECT_TRUE(storedEntries().empty());
+}
+
+TEST_F(RecordingsStore, AnEntryNamingAFolderIsNotListedAndDeletesWithoutTouchingIt) {
+  save(makeMeta("file", "File"));
+  save(makeMeta("folder", "Folder"));
+  std::vector<RecordingEntry> entries = storedEntries();
+  std::filesystem::create_directory(inFolder("sub"));
+  writeText(inFolder("sub") / "inside.txt", "keep me");
+  entries[1].file_path = inFolder("sub").string();
+  writeText(indexPath(), serializeIndex(entries));
+
+  EXPECT_EQ(listedIds(), std::vector<std::string>{"file"});
+  writeText(indexPath(), serializeIndex(entries));
+  ASSERT_TRUE(deleteRecording(folder(), "folder").ok());
+  EXPECT_EQ(readText(inFolder("sub") / "inside.txt"), "keep me");
+  EXPECT_EQ(listedIds(), std::vector<std::string>{"file"});
+}
+
+TEST_F(RecordingsStore, DeletingARepeatedIdRemovesEveryEntryAndFile) {
+  save(makeMeta("twin", "One"));
+  save(makeMeta("other", "Other"));
+  std::vector<RecordingEntry> entries = storedEntries();
+  save(makeMeta("spare", "Two"));
+  RecordingEntry second = storedEntries().back();
+  second.id = "twin";
+  entries.push_back(second);
+  writeText(indexPath(), serializeIndex(entries));
+
+  ASSERT_TRUE(deleteRecording(folder(), "twin").ok());
+  EXPECT_FALSE(std::filesystem::exists(inFolder("One.webm")));
+  EXPECT_FALSE(std::filesystem::exists(inFolder("Two.webm")));
+  EXPECT_EQ(listedIds(), std::vector<std::string>{"other"});
 }
 
 TEST_F(RecordingsStore, DeleteFollowsAFolderGivenThroughALink) {

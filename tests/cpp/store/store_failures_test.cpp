@@ -1,7 +1,8 @@
 // Each row of the store's failure table: the error text and what survives.
 // Tests run as root in CI, where permission bits stop nothing, so failures
 // are provoked with things root cannot get past either: a regular file where
-// a folder must be, a folder where a file must be, a file size limit.
+// a folder must be, a folder where a file must be, a file size limit, a
+// read-only mount.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ TEST_F(StoreFailures, FolderThatCannotBeCreatedChangesNothing) {
   EXPECT_EQ(ensureSaveFolder(blocked).error(), "Not a directory");
   EXPECT_EQ(saveRecording(blocked, makeMeta("x", "X"), bytesOf("x")).error(), "Not a directory");
   EXPECT_EQ(listRecordings(blocked).error(), "Not a directory");
-  EXPECT_EQ(uploads.begin(blocked).error(), "Not a directory");
+  EXPECT_EQ(uploads.begin(blocked, "X", {}, "main").error(), "Not a directory");
   EXPECT_EQ(readText(inFolder("First.webm")), "first bytes");
   expectIndexUnchanged();
 }
@@ -56,8 +57,8 @@ TEST_F(StoreFailures, MediaFileThatCannotBeWrittenLeavesTheIndex) {
 TEST_F(StoreFailures, UnreadableIndexFailsEveryCommandAndIsNotRepaired) {
   std::filesystem::remove(indexPath());
   std::filesystem::create_directory(indexPath());
-  EXPECT_EQ(listRecordings(folder()).error(), "Is a directory");
-  EXPECT_EQ(deleteRecording(folder(), "first").error(), "Is a directory");
+  EXPECT_EQ(listRecordings(folder()).error(), "the recordings index is not a regular file");
+  EXPECT_EQ(deleteRecording(folder(), "first").error(), "the recordings index is not a regular file");
   EXPECT_TRUE(std::filesystem::is_directory(indexPath()));
   EXPECT_EQ(readText(inFolder("First.webm")), "first bytes");
 }
@@ -87,16 +88,21 @@ TEST_F(StoreFailures, IndexNotUtf8IsReportedAndLeftAlone) {
 }
 
 TEST_F(StoreFailures, IndexThatCannotBeWrittenKeepsTheOldIndexAndTheNewFile) {
-  // The index is replaced through a temporary file beside it; a folder in its
-  // place makes the write fail without touching the index itself.
-  std::filesystem::create_directory(indexPath().string() + ".tmp");
+  // Every change takes the lock file beside the index first; a folder in its
+  // place makes the change fail without touching the index itself.
+  std::filesystem::remove(inFolder(".mirelo-recordings.lock"));
+  std::filesystem::create_directory(inFolder(".mirelo-recordings.lock"));
 
   EXPECT_EQ(saveRecording(folder(), makeMeta("second", "Second"), bytesOf("second")).error(), "Is a directory");
   EXPECT_EQ(readText(inFolder("Second.webm")), "second");
   expectIndexUnchanged();
 
+  // Listing needs no write: the entry whose file is gone is left out, and
+  // the index keeps it until a listing can drop it.
   std::filesystem::remove(inFolder("First.webm"));
-  EXPECT_EQ(listRecordings(folder()).error(), "Is a directory");
+  auto listed = listRecordings(folder());
+  ASSERT_TRUE(listed.ok()) << listed.error();
+  EXPECT_TRUE(listed->empty());
   expectIndexUnchanged();
 
   EXPECT_EQ(deleteRecording(folder(), "first").error(), "Is a directory");
@@ -110,14 +116,17 @@ TEST_F(StoreFailures, IndexWriteFailingMidwayKeepsTheOldIndexWhole) {
                 .error(),
             "File too large");
   expectIndexUnchanged();
-  EXPECT_FALSE(std::filesystem::exists(indexPath().string() + ".tmp"));
+  for (const auto& item : std::filesystem::directory_iterator(folder())) {
+    EXPECT_FALSE(item.path().filename().string().starts_with(".mirelo-recordings.json."))
+        << "left behind: " << item.path();
+  }
 }
 
 TEST_F(StoreFailures, FileThatCannotBeRemovedKeepsFileAndEntry) {
-  std::filesystem::remove(inFolder("First.webm"));
-  std::filesystem::create_directory(inFolder("First.webm"));
-  EXPECT_EQ(deleteRecording(folder(), "first").error(), "Is a directory");
-  EXPECT_TRUE(std::filesystem::is_directory(inFolder("First.webm")));
+  testing::ReadOnlyFolder readOnly(folder());
+  ASSERT_TRUE(readOnly.ok()) << readOnly.why();
+  EXPECT_FALSE(deleteRecording(folder(), "first").ok());
+  EXPECT_EQ(readText(inFolder("First.webm")), "first bytes");
   expectIndexUnchanged();
 }
 

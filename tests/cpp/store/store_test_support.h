@@ -2,7 +2,9 @@
 // Shared helpers for the store tests: a fresh temporary folder per test and
 // whole-file reads and writes.
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,7 +14,10 @@
 #include <csignal>
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "lib/store/recording_entry.h"
 
@@ -52,6 +57,37 @@ class FileSizeLimit {
 
  private:
   rlimit saved_{};
+};
+
+// Makes an existing folder read-only for this process while it lives. Root
+// ignores permission bits, so as root the folder is covered by a read-only
+// bind mount of itself instead.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string& folder) : folder_(folder) {
+    if (::geteuid() != 0) {
+      ::chmod(folder_.c_str(), 0555);
+      why_ = "chmod";
+      return;
+    }
+    mounted_ = ::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               ::mount(nullptr, folder_.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    if (!mounted_) why_ = std::string("cannot bind-mount the folder read-only: ") + std::strerror(errno);
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    if (::geteuid() != 0) ::chmod(folder_.c_str(), 0700);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  bool ok() const { return ::geteuid() != 0 || mounted_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  std::string why_;
 };
 
 // Every test gets its own empty root; `folder()` is a save folder inside it

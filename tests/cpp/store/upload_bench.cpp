@@ -45,7 +45,7 @@ double upload(const std::string& folder, const std::vector<std::uint8_t>& piece,
               std::filesystem::path& savedPath) {
   const auto start = Clock::now();
   kavio::store::PendingUploads uploads;
-  auto ticket = uploads.begin(folder);
+  auto ticket = uploads.begin(folder, "Bench", {}, "bench");
   if (!ticket) failWith(ticket.error());
   for (std::size_t index = 0; index < pieces; ++index) {
     auto appended = uploads.append(ticket->upload_id, index * piece.size(), piece);
@@ -54,7 +54,7 @@ double upload(const std::string& folder, const std::vector<std::uint8_t>& piece,
   kavio::store::RecordingMetadata meta{"bench", "Bench", "00:01", "1.0", "2026-01-01T00:00:00.000Z", {}};
   auto saved = uploads.finish(ticket->upload_id, folder, meta);
   if (!saved) failWith(saved.error());
-  savedPath = saved->file_path;
+  savedPath = saved->entry.file_path;
   return secondsSince(start);
 }
 

@@ -62,8 +62,17 @@ function setUpController({
   const host = installFakeBridge({
     commands: {
       begin_recording_upload: () => ({ upload_id: "u-1", endpoint: "http://127.0.0.1:9/upload", secret: "s" }),
-      finish_recording_upload: (args) => ({ file_path: `${FOLDER}/${args.name}.webm`, file_name: `${args.name}.webm` }),
+      // An empty length or size is the host's to read from the file.
+      finish_recording_upload: (args) => ({
+        file_path: `${FOLDER}/${args.name}.webm`,
+        file_name: `${args.name}.webm`,
+        duration: args.duration || "00:07",
+        size_mb: args.sizeMb || "0.3",
+        finalized: true,
+        finalize_error: "",
+      }),
       abort_recording_upload: () => null,
+      update_recording_upload: () => null,
       list_recordings: () => [],
       delete_recording: () => null,
       ...commands,
@@ -274,6 +283,21 @@ describe("recording and saving", () => {
     expect(setup.ready).toHaveBeenCalledWith(saved);
   });
 
+  it("tells the host the recording's name at the start and every chapter as it is added", async () => {
+    const setup = setUpController();
+    const recorder = await startRecording(setup);
+    recorder.deliver(100);
+    await vi.advanceTimersByTimeAsync(2_000);
+    setup.controller.addChapter("Intro");
+    await settle();
+    const [begin] = setup.host.argsOf("begin_recording_upload");
+    expect(begin).toMatchObject({ folder: FOLDER, chapters: [] });
+    expect(String(begin.name)).toMatch(/^Recording /);
+    expect(setup.host.argsOf("update_recording_upload")).toEqual([
+      { uploadId: "u-1", name: begin.name, chapters: [{ id: "id-1", label: "Intro", time: 2_000, timestamp: "00:02" }] },
+    ]);
+  });
+
   it("pauses the clock: 10 s, a 30 s pause with a chapter, 10 s more make 00:20", async () => {
     const setup = setUpController();
     const recorder = await startRecording(setup);
@@ -313,7 +337,7 @@ describe("recording and saving", () => {
     expect(setup.state().recordings).toHaveLength(1);
   });
 
-  it("saves nothing after a recorder error, even when a stop event follows", async () => {
+  it("keeps what was recorded before a recorder error, shows the error and stays put", async () => {
     const setup = setUpController();
     const recorder = await startRecording(setup);
     recorder.deliver(500);
@@ -321,6 +345,17 @@ describe("recording and saving", () => {
     recorder.dispatchEvent(new Event("stop"));
     await settle();
     expect(setup.state()).toMatchObject({ state: "idle", error: "recorderError" });
+    expect(setup.host.argsOf("finish_recording_upload")).toHaveLength(1);
+    expect(setup.state().recordings).toHaveLength(1);
+    expect(setup.ready).not.toHaveBeenCalled();
+  });
+
+  it("drops the empty upload after a recorder error before any data", async () => {
+    const setup = setUpController();
+    const recorder = await startRecording(setup);
+    recorder.fail();
+    await settle();
+    expect(setup.state()).toMatchObject({ state: "idle", error: "recorderError", recordings: [] });
     expect(setup.host.argsOf("finish_recording_upload")).toHaveLength(0);
     expect(setup.host.argsOf("abort_recording_upload")).toHaveLength(1);
   });
@@ -334,29 +369,55 @@ describe("recording and saving", () => {
     expect(setup.opened.flatMap(tracksOf).every((track) => track.readyState === "ended")).toBe(true);
   });
 
-  it.each([
-    ["the recorder delivered nothing", [] as SliceAnswer[], 0, "noVideoData"],
-    ["the host refused a chunk", [{ status: 507, text: "disk full" }], 10, "saveFailed"],
-  ])("%s: %s and no file", async (_case, slices, bytes, error) => {
-    const setup = setUpController({ slices });
-    const recorder = await startRecording(setup);
-    if (bytes) recorder.deliver(bytes);
-    await settle();
+  it("shows noVideoData and saves no file when the recorder delivered nothing", async () => {
+    const setup = setUpController();
+    await startRecording(setup);
     setup.controller.stop();
     await settle();
-    expect(setup.state()).toMatchObject({ state: "idle", error, recordings: [] });
+    expect(setup.state()).toMatchObject({ state: "idle", error: "noVideoData", recordings: [] });
     expect(setup.host.argsOf("finish_recording_upload")).toHaveLength(0);
   });
 
-  it("ends the recording at once when the host refuses a chunk", async () => {
-    const setup = setUpController({ slices: [{ status: 500, text: "write failed" }] });
+  it.each<[string, SliceAnswer, string]>([
+    ["the disk is full", { status: 507, text: "No space left on device" }, "diskFull"],
+    ["the host refuses a chunk for good", { status: 409, text: "does not follow" }, "saveIncomplete"],
+  ])("when %s: ends at once and saves what the host holds, saying so", async (_case, refusal, notice) => {
+    const setup = setUpController({ slices: [{ status: 204 }, refusal] });
     const recorder = await startRecording(setup);
     recorder.deliver(10);
     await settle();
-    expect(setup.state()).toMatchObject({ state: "idle", error: "saveFailed" });
+    recorder.deliver(20);
+    await settle();
+    expect(setup.state()).toMatchObject({ state: "idle", error: notice });
+    const [finish] = setup.host.argsOf("finish_recording_upload");
+    expect(finish).toMatchObject({ duration: "", sizeMb: "" });
+    expect(setup.state().recordings[0]).toMatchObject({ duration: "00:07", sizeMB: "0.3" });
+    expect(setup.host.argsOf("abort_recording_upload")).toHaveLength(0);
+    expect(setup.ready).toHaveBeenCalled();
   });
 
-  it("reports saveFailed when the host's finish fails, and drops the pending file", async () => {
+  it("says so when the host saved the recording but could not finish it", async () => {
+    const setup = setUpController({
+      commands: {
+        finish_recording_upload: (args) => ({
+          file_path: `${FOLDER}/x.webm`,
+          file_name: "x.webm",
+          duration: args.duration,
+          size_mb: args.sizeMb,
+          finalized: false,
+          finalize_error: "not enough free space to finish the recording",
+        }),
+      },
+    });
+    const recorder = await startRecording(setup);
+    recorder.deliver(10);
+    setup.controller.stop();
+    await settle();
+    expect(setup.state()).toMatchObject({ state: "idle", error: "notFinalized" });
+    expect(setup.state().recordings).toHaveLength(1);
+  });
+
+  it("reports saveFailed when the host's finish fails, and leaves the bytes to the host", async () => {
     const setup = setUpController({
       commands: {
         finish_recording_upload: () => {

@@ -2,7 +2,7 @@
 // that paints the encoded video, the countdown, the media recorder with pause
 // and chapters, and the hand-over to the host. Plain class; React reads it
 // through subscribe/getSnapshot.
-import { openRecordingUpload, type RecordingUpload } from "../../shell/recordingUpload";
+import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../shell/recordingUpload";
 import { hostDeleteRecording, hostListRecordings, type SavedRecording } from "../../shell/recordings";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
@@ -12,6 +12,7 @@ import { browserRecorderPlatform, type RecorderPlatform } from "./platform";
 import { prepareRecording } from "./prepareRecording";
 import { RecorderSession } from "./recorderSession";
 import { RecordingClock } from "./recordingClock";
+import { recordingName } from "./recordingFile";
 import { RecordingResources } from "./recordingResources";
 import { saveRecording } from "./saveRecording";
 import { INITIAL_STATE, type Attempt } from "./attempt";
@@ -93,7 +94,6 @@ export class RecordingController implements RecordingControllerOperations {
       cancelRequested: false,
       stopping: false,
       finished: false,
-      uploadFailed: false,
       finalDuration: 0,
       session: null,
     };
@@ -153,21 +153,21 @@ export class RecordingController implements RecordingControllerOperations {
     const audio = mixAudioTracks(prepared.audioTracks);
     resources.onTeardown(audio.dispose);
     const recorded = new MediaStream([prepared.videoTrack, ...audio.tracks]);
-    const upload = await this.openUpload(request.saveFolder);
+    const details = { name: recordingName(request.source, new Date(this.platform.now())), chapters: [] };
+    const upload = await this.openUpload(request.saveFolder, details);
     attempt.session = new RecorderSession(Recorder, recorded, request.quality, upload, {
-      onStop: () => this.finish(attempt, true),
+      onStop: () => this.finish(attempt, "stopped"),
       onError: (reason) => {
         console.error("Kavio media recorder failed", reason);
-        if (!attempt.finished) this.publish({ error: "recorderError" });
-        this.finish(attempt, false);
+        this.finish(attempt, "failed");
       },
       onUploadFailure: (reason) => {
         console.error("Kavio could not pass recorded data to the host", reason);
-        attempt.uploadFailed = true;
-        // Nothing recorded from here on could be saved; end now rather than at the user's stop.
+        // Nothing recorded from here on could be saved; end now rather than at
+        // the user's stop, and keep what the host already has.
         if (this.attempt === attempt) this.stop();
       },
-    });
+    }, details);
 
     this.publish({ state: "countdown" });
     const primaryTrack = prepared.primaryStream.getVideoTracks()[0];
@@ -188,9 +188,10 @@ export class RecordingController implements RecordingControllerOperations {
     this.publish({ state: "recording" });
   }
 
-  private async openUpload(folder: string): Promise<RecordingUpload> {
+  /** Opened before the countdown, with the name a crash would leave the recording with. */
+  private async openUpload(folder: string, details: RecordingDetails): Promise<RecordingUpload> {
     try {
-      return await openRecordingUpload(folder);
+      return await openRecordingUpload(folder, details);
     } catch (reason) {
       throw new RecorderFailure("saveFailed", String(reason));
     }
@@ -245,16 +246,21 @@ export class RecordingController implements RecordingControllerOperations {
     }
   }
 
-  /** Runs once per recording, whichever of the recorder's stop and error events comes first. */
-  private finish(attempt: Attempt, save: boolean): void {
+  /**
+   * Runs once per recording, whichever of the recorder's stop and error
+   * events comes first. What was recorded before an error is saved too: the
+   * host may hold the only copy.
+   */
+  private finish(attempt: Attempt, ending: "stopped" | "failed"): void {
     if (attempt.finished) return;
     attempt.finished = true;
     const session = attempt.session;
-    if (save && session) {
-      void this.save(attempt, session, session.takeUpload());
+    if (session && (ending === "stopped" || session.bytesRecorded > 0)) {
+      void this.save(attempt, session, ending);
     } else {
       session?.abandon();
     }
+    if (ending === "failed") this.publish({ error: "recorderError" });
     this.stopElapsedRefresh();
     this.tearDown(attempt);
     attempt.stopping = false;
@@ -264,21 +270,25 @@ export class RecordingController implements RecordingControllerOperations {
     }
   }
 
-  private async save(attempt: Attempt, session: RecorderSession, upload: RecordingUpload | null): Promise<void> {
+  private async save(attempt: Attempt, session: RecorderSession, ending: "stopped" | "failed"): Promise<void> {
     const outcome = await saveRecording({
-      upload,
-      uploadIntact: !attempt.uploadFailed,
+      upload: session.takeUpload(),
       bytesRecorded: session.bytesRecorded,
       fileType: session.fileType,
-      saveFolder: this.saveFolder,
       source: attempt.request.source,
       durationMs: attempt.finalDuration,
       chapters: this.snapshot.chapters,
       date: new Date(this.platform.now()),
       id: this.platform.randomId(),
     });
-    if ("error" in outcome) return this.publish({ error: outcome.error });
+    if ("error" in outcome) {
+      if (ending === "stopped") this.publish({ error: outcome.error });
+      return;
+    }
     this.publish({ recordings: [outcome.recording, ...this.snapshot.recordings] });
+    // After a recorder error the user stays with its message; the recording waits in the library.
+    if (ending === "failed") return;
+    if (outcome.notice) this.publish({ error: outcome.notice });
     this.onRecordingReady(outcome.recording);
   }
 
@@ -325,6 +335,7 @@ export class RecordingController implements RecordingControllerOperations {
     const time = attempt.clock.elapsed(this.platform.now());
     const chapter = { id: this.platform.randomId(), label, time, timestamp: formatTime(time) };
     this.publish({ chapters: [...this.snapshot.chapters, chapter] });
+    attempt.session?.updateChapters(this.snapshot.chapters);
   }
 
   switchView(): RecordingLayout | null {

@@ -12,7 +12,6 @@ export type Attempt = {
   cancelRequested: boolean;
   stopping: boolean;
   finished: boolean;
-  uploadFailed: boolean;
   finalDuration: number;
   session: RecorderSession | null;
 };

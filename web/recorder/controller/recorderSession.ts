@@ -1,7 +1,8 @@
 // One media recorder and its upload: every delivered chunk goes to the host as
 // it arrives, so a recording of any length holds only the chunk in flight.
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
-import type { RecordingUpload } from "../../shell/recordingUpload";
+import type { RecordingDetails, RecordingUpload } from "../../shell/recordingUpload";
+import type { Chapter } from "./types";
 import { chooseContainer } from "./recordingFile";
 
 export const RECORDER_TIME_SLICE_MS = 1_000;
@@ -10,7 +11,7 @@ export type RecorderSessionEvents = {
   /** The recorder delivered its last data and stopped. */
   onStop(): void;
   onError(reason: unknown): void;
-  /** Sending a chunk to the host failed; the recording can no longer be saved. */
+  /** Sending a chunk to the host failed for good; nothing recorded from then on can reach it. */
   onUploadFailure(reason: unknown): void;
 };
 
@@ -19,6 +20,7 @@ export class RecorderSession {
   readonly fileType: string;
   bytesRecorded = 0;
   private upload: RecordingUpload | null;
+  private readonly details: RecordingDetails;
 
   constructor(
     Recorder: typeof MediaRecorder,
@@ -26,7 +28,9 @@ export class RecorderSession {
     quality: Quality,
     upload: RecordingUpload,
     events: RecorderSessionEvents,
+    details: RecordingDetails,
   ) {
+    this.details = details;
     const chosenType = chooseContainer((type) => Recorder.isTypeSupported(type));
     const options: MediaRecorderOptions = {
       mimeType: chosenType,
@@ -56,6 +60,11 @@ export class RecorderSession {
     this.recorder.start(RECORDER_TIME_SLICE_MS);
   }
 
+  /** Keeps the host's copy current, for a recording a crash would end. */
+  updateChapters(chapters: Chapter[]): void {
+    this.upload?.updateDetails({ ...this.details, chapters });
+  }
+
   /** Hands the upload to whoever finishes it; later chunks are no longer sent. */
   takeUpload(): RecordingUpload | null {
     const upload = this.upload;
@@ -63,7 +72,7 @@ export class RecorderSession {
     return upload;
   }
 
-  /** Drops what the host holds of an unfinished recording. */
+  /** Ends an upload that holds nothing worth saving; the host keeps anything it holds. */
   abandon(): void {
     void this.takeUpload()?.abort();
   }

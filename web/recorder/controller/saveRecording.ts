@@ -1,7 +1,7 @@
 // Turns a finished upload into the saved recording: the host makes the file
 // and its index entry from the bytes it already received.
 import { fileUrlFor } from "../../shell/host";
-import type { RecordingUpload } from "../../shell/recordingUpload";
+import type { FinishedUpload, RecordingUpload } from "../../shell/recordingUpload";
 import type { SavedRecording } from "../../shell/recordings";
 import { formatTime } from "./formatTime";
 import { recordingName, sizeMbText } from "./recordingFile";
@@ -9,11 +9,8 @@ import type { Chapter, RecordingErrorCode, RecordingSource } from "./types";
 
 export type FinishedRecording = {
   upload: RecordingUpload | null;
-  /** False when a chunk could not be passed to the host. */
-  uploadIntact: boolean;
   bytesRecorded: number;
   fileType: string;
-  saveFolder: string;
   source: RecordingSource;
   durationMs: number;
   chapters: Chapter[];
@@ -21,22 +18,35 @@ export type FinishedRecording = {
   id: string;
 };
 
-export type SaveOutcome = { recording: SavedRecording } | { error: RecordingErrorCode };
+/**
+ * The saved recording, with a notice when it is not all there ("diskFull",
+ * "saveIncomplete") or could not be given its duration ("notFinalized");
+ * or the error when nothing could be saved.
+ */
+export type SaveOutcome =
+  | { recording: SavedRecording; notice: RecordingErrorCode | null }
+  | { error: RecordingErrorCode };
+
+function noticeFor(upload: RecordingUpload, finished: FinishedUpload): RecordingErrorCode | null {
+  if (upload.failure) return upload.failure.kind === "diskFull" ? "diskFull" : "saveIncomplete";
+  return finished.finalized ? null : "notFinalized";
+}
 
 export async function saveRecording(finished: FinishedRecording): Promise<SaveOutcome> {
   const { upload } = finished;
-  const fail = (error: RecordingErrorCode): SaveOutcome => {
-    // Drops the pending file on the host: nothing will finish it.
+  await upload?.whenSent();
+  if (finished.bytesRecorded === 0 || !upload || upload.bytesSent === 0) {
+    // Nothing reached the host: the empty pending file goes.
     void upload?.abort();
-    return { error };
-  };
-  if (finished.bytesRecorded === 0) return fail("noVideoData");
-  if (!finished.saveFolder || !upload || !finished.uploadIntact) return fail("saveFailed");
+    return { error: finished.bytesRecorded === 0 ? "noVideoData" : "saveFailed" };
+  }
+  // Cut short: only the host knows how much of the recording it holds.
+  const whole = upload.failure === null;
   const metadata = {
     id: finished.id,
     name: recordingName(finished.source, finished.date),
-    duration: formatTime(finished.durationMs),
-    sizeMb: sizeMbText(finished.bytesRecorded),
+    duration: whole ? formatTime(finished.durationMs) : "",
+    sizeMb: whole ? sizeMbText(finished.bytesRecorded) : "",
     date: finished.date,
     chapters: finished.chapters,
   };
@@ -51,14 +61,18 @@ export async function saveRecording(finished: FinishedRecording): Promise<SaveOu
         // The bytes went to the host chunk by chunk and are not kept here;
         // the file is loaded through its url.
         blob: new Blob([], { type: finished.fileType }),
-        duration: metadata.duration,
-        sizeMB: metadata.sizeMb,
+        duration: saved.duration,
+        sizeMB: saved.size_mb,
         date: finished.date,
         chapters: metadata.chapters,
       },
+      notice: noticeFor(upload, saved),
     };
   } catch (reason) {
     console.error("Kavio could not save the recording", reason);
-    return fail("saveFailed");
+    // The host saves what it holds with the details it kept, or leaves it
+    // for the library's recovery at the next start; it never throws it away.
+    void upload.abort();
+    return { error: "saveFailed" };
   }
 }

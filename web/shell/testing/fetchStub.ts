@@ -4,7 +4,8 @@ import { vi } from "vitest";
 
 export type SentSlice = { url: string; method: string; headers: Record<string, string>; body: Blob };
 
-export type SliceAnswer = { status: number; text?: string } | Error;
+/** `received`: the byte count the host reports it holds (X-Kavio-Received). */
+export type SliceAnswer = { status: number; text?: string; received?: number } | Error;
 
 /** Answers each POST in turn from `answers`; once they run out, with 200. */
 export function stubLoopbackFetch(answers: SliceAnswer[] = []) {
@@ -18,9 +19,12 @@ export function stubLoopbackFetch(answers: SliceAnswer[] = []) {
     });
     const answer = answers[sent.length - 1] ?? { status: 200 };
     if (answer instanceof Error) throw answer;
+    const headers = new Headers();
+    if (answer.received !== undefined) headers.set("X-Kavio-Received", String(answer.received));
     return {
       ok: answer.status >= 200 && answer.status < 300,
       status: answer.status,
+      headers,
       text: async () => answer.text ?? "",
     } as Response;
   });

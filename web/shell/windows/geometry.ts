@@ -38,6 +38,22 @@ export function controlPillPosition(workArea: Area, scaleFactor: number): Physic
   };
 }
 
+/** Whether a window at `position` is still where parkMainWindow put it. */
+export function isParked(position: PhysicalPosition): boolean {
+  return position.x <= PARKED_MAIN_WINDOW.x / 2 && position.y <= PARKED_MAIN_WINDOW.y / 2;
+}
+
+/** The default-sized main window in the middle of the work area, never above its top-left corner. */
+export function centredMainWindowPosition(workArea: Area, scaleFactor: number): PhysicalPosition {
+  const { position, size } = workArea;
+  const width = DEFAULT_MAIN_WINDOW_SIZE.width * scaleFactor;
+  const height = DEFAULT_MAIN_WINDOW_SIZE.height * scaleFactor;
+  return {
+    x: Math.round(position.x + Math.max(0, (size.width - width) / 2)),
+    y: Math.round(position.y + Math.max(0, (size.height - height) / 2)),
+  };
+}
+
 /**
  * The corner of the whole monitor named by the position. The work area is not
  * used: the clearance already keeps a bottom bubble above the task bar or dock.

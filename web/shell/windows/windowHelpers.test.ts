@@ -131,6 +131,18 @@ describe("main window", () => {
     expect(fake.windowCalls.at(-1)).toEqual({ label: "main", operation: "setFocus" });
   });
 
+  it("brings a window still parked, with nothing saved, to the middle of its monitor", async () => {
+    fake.windows.main.position = { x: -32000, y: -32000 };
+    fake.windows.main.size = { width: 8, height: 8 };
+    await restoreMainWindow();
+    expect(fake.windows.main).toMatchObject({
+      visible: true,
+      size: { width: 900, height: 680 },
+      // Centred on the work area, which leaves out a 40 px panel.
+      position: { x: (1920 - 900) / 2, y: (1040 - 680) / 2 },
+    });
+  });
+
   it("restores to the default size in place when nothing was saved", async () => {
     fake.windows.main.position = { x: 40, y: 30 };
     fake.windows.main.size = { width: 500, height: 400 };

@@ -9,9 +9,11 @@ import { bubbleBottomClearance, getPlatform, type Platform } from "../platform";
 import {
   bubbleWindowPosition,
   bubbleWindowSize,
+  centredMainWindowPosition,
   CONTROL_PILL_SIZE,
   controlPillPosition,
   DEFAULT_MAIN_WINDOW_SIZE,
+  isParked,
   PARKED_MAIN_WINDOW,
 } from "./geometry";
 
@@ -183,6 +185,14 @@ export async function restoreMainWindow(): Promise<void> {
     savedMainGeometry = null;
   } else {
     await main.setSize({ ...DEFAULT_MAIN_WINDOW_SIZE, unit: "logical" });
+    // Still parked with no place saved: the page that parked it was loaded
+    // again (its renderer died mid-recording). Back to the middle of the screen.
+    if (isParked(await main.outerPosition())) {
+      // Off every screen the window has no monitor: the top-left corner gives it one.
+      await main.setPosition({ x: 0, y: 0 });
+      const monitor = await main.currentMonitor();
+      if (monitor) await main.setPosition(centredMainWindowPosition(monitor.workArea, monitor.scaleFactor));
+    }
   }
   await main.show();
   await main.setFocus();

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds the portable core, its C++ tests and the fuzz targets
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer, in a build
+# folder of their own (build-sanitize). No Qt, no front end: quick to build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${KAVIO_SANITIZE_BUILD_DIR:-build-sanitize}"
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DKAVIO_SANITIZE=ON -DKAVIO_FUZZ=ON
+fi
+cmake --build "$build_dir" -j"$(nproc)"

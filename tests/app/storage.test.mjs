@@ -1,0 +1,114 @@
+// Storage failing under a recording in the real app: a full disk, a write
+// refused part-way, the save folder deleted. Each time the user keeps what
+// reached the disk, is told what happened, and the index stays whole.
+import { describe, test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { RunningApp } from "./support/app.mjs";
+import {
+  clickButton,
+  decodeErrors,
+  leftovers,
+  pageText,
+  pendingBytes,
+  recordedSeconds,
+  saveFolderOf,
+  startRecording,
+} from "./support/recorder.mjs";
+import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
+
+const PREFERENCES_KEY = "mirelo-recorder-desktop-preferences";
+
+// Points the recorder at `folder` the way the settings would, then reloads.
+async function useSaveFolder(app, folder) {
+  const main = app.page("main");
+  await main.call(`
+    const stored = JSON.parse(localStorage.getItem(args.key) || "{}");
+    localStorage.setItem(args.key, JSON.stringify({ ...stored, saveFolder: args.folder }));
+    location.reload();`, { key: PREFERENCES_KEY, folder });
+  await waitFor(async () => (await pageText(main).catch(() => "")).includes("Start Recording"), { what: "the recorder page again" });
+}
+
+async function bannerShows(app, text) {
+  await waitFor(async () => (await pageText(app.page("main"))).includes(text), { timeout: 60_000, what: `"${text}"` });
+}
+
+function expectOneWholeEntry(folder, listed) {
+  assert.equal(listed.length, 1, JSON.stringify(listed));
+  assert.equal(JSON.parse(readFileSync(join(folder, ".mirelo-recordings.json"), "utf8")).length, 1);
+  assert.ok(statSync(listed[0].file_path).size > 0);
+  assert.deepEqual(leftovers(folder), []);
+}
+
+const asRoot = process.getuid?.() === 0;
+
+describe("storage failing during a recording", () => {
+  let display;
+  before(async () => {
+    display = await VirtualDisplay.start({ windowManager: true });
+  });
+  after(async () => {
+    await display?.stop();
+  });
+
+  test("a full disk ends the recording, keeps what fit and says so", { skip: !asRoot && "mounting a tmpfs needs root" }, async () => {
+    const mountPoint = mkdtempSync(join(tmpdir(), "kavio-full-disk-"));
+    execFileSync("mount", ["-t", "tmpfs", "-o", "size=640k", "tmpfs", mountPoint]);
+    const app = await RunningApp.start(display);
+    try {
+      const folder = join(mountPoint, "Recordings");
+      await useSaveFolder(app, folder);
+      await startRecording(app);
+      await bannerShows(app, "The disk is full. The recording was saved up to that moment.");
+      const listed = await app.invoke("main", "list_recordings", { folder });
+      expectOneWholeEntry(folder, listed);
+    } finally {
+      await app.stop();
+      execFileSync("umount", [mountPoint]);
+      rmSync(mountPoint, { recursive: true, force: true });
+    }
+  });
+
+  test("a piece the host cannot write ends the recording and keeps everything before it", async () => {
+    const app = await RunningApp.start(display);
+    try {
+      const folder = saveFolderOf(app);
+      await startRecording(app);
+      await recordedSeconds(app, 2);
+      await waitFor(() => pendingBytes(folder) > 20_000, { timeout: 30_000, what: "recorded bytes on disk" });
+      // The next pieces run into a file size limit, as into a full disk.
+      const limit = pendingBytes(folder) + 30_000;
+      execFileSync("prlimit", ["--pid", String(app.child.pid), `--fsize=${limit}`]);
+      await bannerShows(app, "Part of the recording could not be saved. It was kept up to that moment.");
+      const listed = await app.invoke("main", "list_recordings", { folder });
+      expectOneWholeEntry(folder, listed);
+      assert.ok(statSync(listed[0].file_path).size >= limit - 30_000);
+    } finally {
+      await app.stop();
+    }
+  });
+
+  test("a save folder deleted during the recording is made again with the whole recording", async () => {
+    const app = await RunningApp.start(display);
+    try {
+      const folder = saveFolderOf(app);
+      await startRecording(app);
+      await recordedSeconds(app, 2);
+      await waitFor(() => pendingBytes(folder) > 0, { timeout: 30_000, what: "recorded bytes on disk" });
+      rmSync(folder, { recursive: true, force: true });
+      await sleep(2000);
+      await clickButton(app.page("control-pill"), "^Stop and save recording");
+      await waitFor(async () => (await app.invoke("main", "list_recordings", { folder })).length === 1,
+        { timeout: 30_000, what: "the recording listed" });
+      const [entry] = await app.invoke("main", "list_recordings", { folder });
+      assert.equal(decodeErrors(entry.file_path), "");
+      assert.deepEqual(leftovers(folder), []);
+      assert.equal(statSync(folder).mode & 0o777, 0o700);
+    } finally {
+      await app.stop();
+    }
+  });
+});

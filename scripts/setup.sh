@@ -21,6 +21,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth x11-utils xdotool xcompmgr openbox trayer dbus-x11
   ffmpeg chromium imagemagick fonts-dejavu-core
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev strace
 )
 

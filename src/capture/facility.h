@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ struct RgbaImage {
   ImageView view() const { return {pixels.data(), width, height, std::size_t{width} * 4, order}; }
 };
 
+// The mouse pointer as the screen shows it over a grabbed area: its picture
+// (straight alpha) and where the picture's top-left corner lies in the
+// area's pixels. The picture only changes when `serial` does.
+struct PointerImage {
+  int x = 0;
+  int y = 0;
+  std::uint32_t serial = 0;
+  RgbaImage picture;
+};
+
 class CaptureFacility {
  public:
   virtual ~CaptureFacility() = default;
@@ -59,6 +70,10 @@ class CaptureFacility {
   virtual Result<std::string> windowApplicationName(std::uint32_t windowId) = 0;
   // The window's own picture, even where other windows cover it.
   virtual Result<ImageView> grabWindow(std::uint32_t windowId) = 0;
+
+  // The pointer over the area of the last grab, or nothing when it lies
+  // outside that area, the platform cannot tell, or no grab was made.
+  virtual std::optional<PointerImage> pointerOverLastGrab() { return std::nullopt; }
 };
 
 // Makes a fresh facility (its own connection and buffers). Called on the

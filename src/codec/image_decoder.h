@@ -1,25 +1,35 @@
 #pragma once
-// Still pictures (PNG, JPEG, WebP, GIF and whatever else FFmpeg reads) as
-// straight-alpha RGBA, for pictures laid over a video.
+// Still pictures as YUVA 4:2:0 frames of a chosen size, ready to be laid
+// over video: the page's presenter bubble (WebP with its transparent corners)
+// or a camera picture (JPEG), scaled and given the video's colours (BT.709,
+// limited range). Pictures without alpha come out opaque.
+//
+// Threading: a decoder belongs to one thread at a time.
 #include <cstdint>
-#include <filesystem>
+#include <map>
 #include <span>
-#include <vector>
 
+#include "codec/av_handles.h"
 #include "lib/core/result.h"
 
 namespace kavio::codec {
 
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // rows of width * 4 bytes, R G B A
-};
+class ImageDecoder {
+ public:
+  // `bytes` is a WebP, PNG or JPEG file, told apart by its signature.
+  // Fails with a clear text for anything else or a damaged picture.
+  Result<FrameHandle> decode(std::span<const std::uint8_t> bytes, int width, int height);
+  // A picture already in memory (any format the scaler reads, e.g. RGBA
+  // with straight alpha) the same way.
+  Result<FrameHandle> scaleToOverlay(const AVFrame& picture, int width, int height);
 
-Result<RgbaImage> decodePng(std::span<const std::uint8_t> bytes);
-// The first picture of an image file (or of a clip).
-Result<RgbaImage> decodeImageFile(const std::filesystem::path& file);
-// Resized with bilinear filtering; a size of zero in either direction gives an empty image.
-Result<RgbaImage> scaleImage(const RgbaImage& image, int width, int height);
+ private:
+  Result<AVCodecContext*> decoderFor(AVCodecID codec);
+
+  std::map<AVCodecID, CodecContextHandle> decoders_;
+  PacketHandle packet_ = makePacket();
+  FrameHandle decoded_ = makeFrame();
+  ScalerHandle scaler_;
+};
 
 }  // namespace kavio::codec

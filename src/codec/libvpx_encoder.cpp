@@ -79,6 +79,7 @@ Result<std::unique_ptr<VideoEncoder>> openSoftwareVideoEncoder(const VideoEncode
   context->color_range = AVCOL_RANGE_MPEG;
 
   setOption(*context, "cpu-used", std::to_string(settings.speed));
+  if (settings.static_threshold > 0) setOption(*context, "static-thresh", std::to_string(settings.static_threshold));
   if (settings.realtime) {
     setOption(*context, "deadline", "realtime");
     setOption(*context, "lag-in-frames", "0");

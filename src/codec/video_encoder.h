@@ -30,6 +30,10 @@ struct VideoEncoderSettings {
   bool realtime = true;
   // Tunes VP9 for screen content (sharp text, flat areas, scrolling).
   bool screen_content = false;
+  // libvpx's "static-thresh": blocks that changed less than this are copied
+  // from the previous frame without a search, which is most of a desktop.
+  // 0 searches every block.
+  int static_threshold = 0;
 };
 
 class VideoEncoder : public EncodedStream {

@@ -47,6 +47,9 @@ class WebmMuxer {
 
   // Bytes handed to the file so far.
   std::uint64_t bytesWritten() const { return bytes_written_; }
+  // The errno of the first failed write to the file (ENOSPC: the disk is
+  // full), 0 while every write succeeded.
+  int writeError() const { return write_errno_; }
 
  private:
   explicit WebmMuxer(int fd);

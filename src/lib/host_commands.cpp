@@ -1,5 +1,7 @@
 #include "lib/host_commands.h"
 
+#include <tuple>
+
 #include "lib/platform_word.h"
 #include "lib/store/index_file.h"
 #include "lib/store/pending_uploads.h"
@@ -42,6 +44,65 @@ Result<std::string> optionalString(const CommandArgs& args, std::string_view key
 Result<std::vector<store::ChapterEntry>> optionalChapters(const CommandArgs& args, std::string_view key) {
   if (!args.has(key)) return std::vector<store::ChapterEntry>();
   return args.chapters(key);
+}
+
+Result<NativeRecordingRequest> readNativeRequest(const CommandArgs& args) {
+  NativeRecordingRequest request;
+  for (auto [key, target] : {std::pair{"folder", &request.folder}, std::pair{"sourceId", &request.source_id}}) {
+    auto value = args.string(key);
+    if (!value) return std::move(value).takeError();
+    *target = std::move(*value);
+  }
+  // Sizes up to 8K and bitrates up to 1 Gbit/s: anything beyond is a mistake.
+  for (auto [key, target] : {std::pair{"maxWidth", &request.max_width}, std::pair{"maxHeight", &request.max_height}}) {
+    auto value = args.integer(key, 2, 8192);
+    if (!value) return std::move(value).takeError();
+    *target = int(*value);
+  }
+  for (auto [key, target] : {std::pair{"videoBitsPerSecond", &request.video_bits_per_second},
+                             std::pair{"audioBitsPerSecond", &request.audio_bits_per_second}}) {
+    auto value = args.integer(key, 1000, 1'000'000'000);
+    if (!value) return std::move(value).takeError();
+    *target = *value;
+  }
+  auto fps = args.integer("framesPerSecond", 1, 120);
+  if (!fps) return std::move(fps).takeError();
+  request.frames_per_second = int(*fps);
+  auto name = optionalString(args, "name");
+  if (!name) return std::move(name).takeError();
+  request.name = std::move(*name);
+  auto chapters = optionalChapters(args, "chapters");
+  if (!chapters) return std::move(chapters).takeError();
+  request.chapters = std::move(*chapters);
+  request.owner = args.caller();
+  for (auto [key, target] : {std::pair{"mic", &request.microphone}, std::pair{"systemAudio", &request.system_audio}}) {
+    auto value = args.boolean(key);
+    if (!value) return std::move(value).takeError();
+    *target = *value;
+  }
+  return request;
+}
+
+Result<NativeOverlay> readOverlay(const CommandArgs& args) {
+  NativeOverlay overlay;
+  auto layer = args.string("layer");
+  if (!layer) return std::move(layer).takeError();
+  if (*layer != "bubble" && *layer != "camera") return args.argumentError("layer", "expected \"bubble\" or \"camera\"");
+  overlay.layer = std::move(*layer);
+  auto image = args.string("image");
+  if (!image) return std::move(image).takeError();
+  overlay.image = std::move(*image);
+  for (auto [key, target, low] : {std::tuple{"x", &overlay.x, -8192}, std::tuple{"y", &overlay.y, -8192},
+                                  std::tuple{"width", &overlay.width, 2}, std::tuple{"height", &overlay.height, 2}}) {
+    auto value = args.integer(key, low, 8192);
+    if (!value) return std::move(value).takeError();
+    *target = int(*value);
+  }
+  auto opacity = args.number("opacity");
+  if (!opacity) return std::move(opacity).takeError();
+  if (!(*opacity >= 0 && *opacity <= 1)) return args.argumentError("opacity", "expected a number from 0 to 1");
+  overlay.opacity = *opacity;
+  return overlay;
 }
 
 // Lists the folder after finishing what a dead process left there. The
@@ -170,6 +231,54 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
     auto meta = readMetadata(args);
     if (!meta) return std::move(meta).takeError();
     auto finished = deps.uploads.finish(*uploadId, *folder, *meta);
+    if (!finished) return std::move(finished).takeError();
+    return finishedToJson(*finished);
+  });
+
+  // The host's own recorder: frames and sound go from the capture straight
+  // to the pending file; the page drives it and gets its events.
+  registry.add("prepare_native_recording", [deps](const CommandArgs& args) -> Result<Json> {
+    auto request = readNativeRequest(args);
+    if (!request) return std::move(request).takeError();
+    return deps.recording.prepare(*request);
+  });
+
+  registry.add("begin_native_recording", [deps](const CommandArgs& args) -> Result<Json> {
+    auto id = args.string("recordingId");
+    if (!id) return std::move(id).takeError();
+    auto delay = args.integer("startDelayMs", 0, 10'000);
+    if (!delay) return std::move(delay).takeError();
+    return nullOr(deps.recording.begin(*id, double(*delay)));
+  });
+
+  using RecordingControl = Status (RecordingCommands::*)(const std::string&);
+  for (auto [name, control] : {std::pair{"pause_native_recording", RecordingControl(&RecordingCommands::pause)},
+                               std::pair{"resume_native_recording", RecordingControl(&RecordingCommands::resume)},
+                               std::pair{"stop_native_recording", RecordingControl(&RecordingCommands::stop)},
+                               std::pair{"abort_native_recording", RecordingControl(&RecordingCommands::abort)}}) {
+    registry.add(name, [deps, control](const CommandArgs& args) -> Result<Json> {
+      auto id = args.string("recordingId");
+      if (!id) return std::move(id).takeError();
+      return nullOr((deps.recording.*control)(*id));
+    });
+  }
+
+  registry.add("set_native_recording_overlay", [deps](const CommandArgs& args) -> Result<Json> {
+    auto id = args.string("recordingId");
+    if (!id) return std::move(id).takeError();
+    auto overlay = readOverlay(args);
+    if (!overlay) return std::move(overlay).takeError();
+    return nullOr(deps.recording.setOverlay(*id, *overlay));
+  });
+
+  registry.add("finish_native_recording", [deps](const CommandArgs& args) -> Result<Json> {
+    auto id = args.string("recordingId");
+    if (!id) return std::move(id).takeError();
+    auto folder = args.string("folder");
+    if (!folder) return std::move(folder).takeError();
+    auto meta = readMetadata(args);
+    if (!meta) return std::move(meta).takeError();
+    auto finished = deps.recording.finish(*id, *folder, *meta);
     if (!finished) return std::move(finished).takeError();
     return finishedToJson(*finished);
   });

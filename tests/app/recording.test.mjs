@@ -86,9 +86,10 @@ describe("recording from the recorder page", () => {
     await clickButton(main, "Screen \\+ Webcam");
     await clickButton(main, "^\\s*Start Recording");
     const bubble = app.page("bubble-preview");
-    // Floating and past the countdown: the bubble's timer shows recorded seconds.
+    // Floating and past the countdown (whose timer also reads 00:03 to
+    // 00:01): the bubble's timer shows recorded seconds.
     await waitFor(async () => (await main.evaluate("window.__KAVIO_BRIDGE__.windowByLabel('bubble-preview').isVisible()")) &&
-      /00:0[1-9]/.test(await pageText(bubble)) && !/Starting/.test(await pageText(bubble)),
+      /00:0[1-9]/.test(await pageText(bubble)) && !(await bubble.evaluate("!!document.querySelector('.bubble-hub-countdown')")),
       { timeout: 30_000, what: "the bubble floating while recording" });
     const placed = await main.call(`
       const bubble = window.__KAVIO_BRIDGE__.windowByLabel("bubble-preview");

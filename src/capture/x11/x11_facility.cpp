@@ -3,6 +3,7 @@
 #include <xcb/composite.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "capture/x11/x11_atoms.h"
 #include "capture/x11/x11_grabber.h"
 #include "capture/x11/x11_monitors.h"
+#include "capture/x11/x11_pointer.h"
 #include "capture/x11/x11_windows.h"
 #include "capture/x11/xcb_handles.h"
 
@@ -25,6 +27,7 @@ struct Extensions {
   bool randrMonitors = false;  // RandR 1.5: named monitors
   bool sharedMemory = false;   // MIT-SHM
   bool composite = false;      // Composite 0.2: named window pixmaps
+  bool pointer = false;        // XFixes 2: the cursor's picture
 };
 
 Extensions queryExtensions(xcb_connection_t* connection) {
@@ -32,6 +35,7 @@ Extensions queryExtensions(xcb_connection_t* connection) {
   xcb_prefetch_extension_data(connection, &xcb_randr_id);
   xcb_prefetch_extension_data(connection, &xcb_shm_id);
   xcb_prefetch_extension_data(connection, &xcb_composite_id);
+  xcb_prefetch_extension_data(connection, &xcb_xfixes_id);
   auto present = [&](xcb_extension_t* id) {
     const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection, id);
     return data != nullptr && data->present;
@@ -49,6 +53,7 @@ Extensions queryExtensions(xcb_connection_t* connection) {
         waitReply(connection, xcb_composite_query_version_reply, xcb_composite_query_version(connection, 0, 4));
     found.composite = version && (version->major_version > 0 || version->minor_version >= 2);
   }
+  found.pointer = PointerReader::supported(connection);
   return found;
 }
 
@@ -106,6 +111,7 @@ class X11Facility final : public CaptureFacility {
       known = findMonitor(monitorId);
     }
     if (!known) return fail("displayNotFound");
+    lastGrab_ = LastGrab{ScreenArea{known->x, known->y, known->width, known->height}, XCB_NONE};
     return grabber_.grab(GrabArea{screen_.root, screen_.root_visual, known->x, known->y, known->width, known->height});
   }
 
@@ -135,12 +141,28 @@ class X11Facility final : public CaptureFacility {
                                 xcb_get_window_attributes(connection_.get(), windowId));
     if (!geometry || !attributes) return fail("the window no longer exists");
     if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) return fail("the window is not shown");
+    lastGrab_ = LastGrab{ScreenArea{0, 0, geometry->width, geometry->height}, windowId};
     if (extensions_.composite) {
       keepWindowCopies();
       auto own = grabFromWindowPixmap(windowId, *geometry);
       if (own) return own;
     }
     return grabFromScreen(windowId, *geometry);
+  }
+
+  std::optional<PointerImage> pointerOverLastGrab() override {
+    if (!extensions_.pointer || !lastGrab_ || connectionLost()) return std::nullopt;
+    ScreenArea area = lastGrab_->area;
+    if (lastGrab_->window != XCB_NONE) {
+      xcb_connection_t* c = connection_.get();
+      auto origin = waitReply(c, xcb_translate_coordinates_reply,
+                              xcb_translate_coordinates(c, lastGrab_->window, screen_.root, 0, 0));
+      if (!origin) return std::nullopt;
+      area.x = origin->dst_x;
+      area.y = origin->dst_y;
+    }
+    if (!pointer_) pointer_.emplace(connection_.get());
+    return pointer_->over(area);
   }
 
  private:
@@ -195,10 +217,18 @@ class X11Facility final : public CaptureFacility {
     const int right = std::min<int>(origin->dst_x + geometry.width, screen_.width_in_pixels);
     const int bottom = std::min<int>(origin->dst_y + geometry.height, screen_.height_in_pixels);
     if (right <= left || bottom <= top) return fail("the window is off the screen");
+    lastGrab_ = LastGrab{ScreenArea{left, top, right - left, bottom - top}, XCB_NONE};
     return grabber_.grab(GrabArea{screen_.root, screen_.root_visual, static_cast<std::int16_t>(left),
                                   static_cast<std::int16_t>(top), static_cast<std::uint16_t>(right - left),
                                   static_cast<std::uint16_t>(bottom - top)});
   }
+
+  // What the last grab covered: a window's own picture moves with the
+  // window, so its place on the screen is asked for only with the pointer.
+  struct LastGrab {
+    ScreenArea area;
+    xcb_window_t window = XCB_NONE;
+  };
 
   XcbConnection connection_;
   xcb_screen_t screen_;  // a copy: the setup data lives as long as the connection anyway
@@ -208,6 +238,8 @@ class X11Facility final : public CaptureFacility {
   Grabber grabber_;
   std::vector<MonitorArea> monitors_;
   bool windowCopiesKept_ = false;
+  std::optional<LastGrab> lastGrab_;
+  std::optional<PointerReader> pointer_;
 };
 
 const xcb_screen_t* screenNumber(xcb_connection_t* connection, int number) {

@@ -1,5 +1,7 @@
 #include "lib/core/command_args.h"
 
+#include <cmath>
+
 namespace kavio {
 namespace {
 
@@ -62,6 +64,16 @@ Result<double> CommandArgs::number(std::string_view key) const {
   if (!found) return std::move(found).takeError();
   if (!(*found)->is_number()) return argumentError(key, "expected a number, found " + describe(**found));
   return (*found)->get<double>();
+}
+
+Result<std::int64_t> CommandArgs::integer(std::string_view key, std::int64_t min, std::int64_t max) const {
+  auto value = number(key);
+  if (!value) return std::move(value).takeError();
+  if (*value != std::floor(*value) || *value < double(min) || *value > double(max)) {
+    return argumentError(key, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                                  ", found " + (*find(key))->dump());
+  }
+  return std::int64_t(*value);
 }
 
 Result<Json> CommandArgs::value(std::string_view key) const {

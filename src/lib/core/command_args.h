@@ -29,6 +29,8 @@ class CommandArgs {
   Result<bool> boolean(std::string_view key) const;
   // Any JSON number; integers and fractions alike.
   Result<double> number(std::string_view key) const;
+  // A whole number from `min` to `max` (a JSON number without fraction).
+  Result<std::int64_t> integer(std::string_view key, std::int64_t min, std::int64_t max) const;
   // The raw JSON value of a present key (any type).
   Result<Json> value(std::string_view key) const;
   Result<std::vector<store::ChapterEntry>> chapters(std::string_view key) const;

@@ -7,7 +7,14 @@
 #include <cstdio>
 #include <unistd.h>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include "audio/pulse/pulse_audio_capture.h"
+#include "capture/x11/x11_facility.h"
 #include "lib/app_config.h"
+#include "recording/native_recorder.h"
 #include "shell/qt/app_folders.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/capture_bridge.h"
@@ -29,11 +36,21 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
   QApplication::setDesktopFileName(QString::fromUtf8(kavio::config::kApplicationId.data()));
   // The floating windows exist hidden from the start; the app ends only through quit_app.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The host logs nothing; FFmpeg's libraries would write notes to stderr.
+  av_log_set_level(AV_LOG_QUIET);
 
   auto shell = std::make_unique<kavio::shell::QtShell>();
   auto capture = std::make_unique<kavio::shell::CaptureBridge>(*shell);
+  kavio::shell::QtShell& shellRef = *shell;
+  auto recording = std::make_unique<kavio::recording::NativeRecorder>(kavio::recording::NativeRecorderServices{
+      shell->pendingUploads(),
+      {[] { return kavio::capture::makeX11CaptureFacility(); }, &kavio::audio::makePulseAudioCapture},
+      [&shellRef](std::function<void()> task) { shellRef.dispatch(std::move(task)); },
+      [&shellRef](const kavio::Json& payload) { shellRef.emitEvent(kavio::recording::kNativeRecordingEvent, payload); }});
+  // A recording outlives neither the page that drives it nor its reload.
+  shell->pageLossHooks().add([&recording](const std::string& label) { recording->pageGone(label); });
   auto exports = std::make_unique<kavio::shell::ExportBridge>(*shell);
-  auto started = shell->start(*capture, exports->service());
+  auto started = shell->start(*capture, *recording, exports->service());
   if (!started) {
     std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
     return 101;
@@ -46,7 +63,8 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
                  listening.error().c_str());
   }
   const int exitCode = QApplication::exec();
-  // The capture and export workers end before the shell they deliver to.
+  // The workers end before the shell they deliver to.
+  recording.reset();
   capture.reset();
   exports.reset();
   shell.reset();

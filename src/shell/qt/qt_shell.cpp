@@ -54,11 +54,11 @@ QtShell::~QtShell() {
   delete profile_;
 }
 
-Status QtShell::start(CaptureCommands& capture, exporter::ExportService& exports) {
+Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording, exporter::ExportService& exports) {
   uploadReceiver_ = new UploadReceiver(uploads_, allowedOrigin(), this);
   // A missing loopback port only disables the binary save path; the app still starts.
   uploadReceiver_->listen();
-  registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture});
+  registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture, recording});
   exporter::registerExportCommands(commands_, exports);
   // A recording whose page died is saved with what reached the host.
   pageLossHooks_.add([this](const std::string& label) { uploads_.finishAllOwnedBy(label); });

@@ -37,8 +37,13 @@ class QtShell final : public QObject, public Shell, public HostServices {
   ~QtShell() override;
 
   // Creates the profile and the windows and starts loading the front end.
-  // `capture` and `exports` must outlive the shell.
-  Status start(CaptureCommands& capture, exporter::ExportService& exports);
+  // `capture`, `recording` and `exports` must outlive the shell.
+  Status start(CaptureCommands& capture, RecordingCommands& recording, exporter::ExportService& exports);
+
+  // The recordings in progress in the save folders, for the host's own recorder too.
+  store::PendingUploads& pendingUploads() { return uploads_; }
+  // Told with the window's label whenever a page starts loading anew (a
+  // reload, or a renderer that crashed and came back).
 
   // Shell
   void dispatch(std::function<void()> task) override;

@@ -214,6 +214,42 @@ TEST_F(X11Facility, GrabsACoveredWindowsOwnPicture) {
   }));
 }
 
+TEST_F(X11Facility, ThePointerComesPlacedInTheAreaItIsOver) {
+  TestWindow window(display, {.colour = 0x00c000, .x = 400, .y = 300, .overrideRedirect = true});
+  xcb_connection_t* c = display.connection();
+  auto warp = [&](int x, int y) {
+    xcb_warp_pointer(c, XCB_NONE, display.screen().root, 0, 0, 0, 0, std::int16_t(x), std::int16_t(y));
+    display.sync();
+  };
+  // The hot spot lies `spot` into the area; the picture's corner is that far
+  // before it, by the cursor's own hot spot.
+  auto expectHotSpotAt = [](const std::optional<PointerImage>& pointer, int x, int y) {
+    ASSERT_TRUE(pointer) << "the pointer is over the area";
+    const RgbaImage& picture = pointer->picture;
+    ASSERT_GT(picture.width, 0u);
+    EXPECT_GE(x - pointer->x, 0);
+    EXPECT_LT(x - pointer->x, int(picture.width));
+    EXPECT_GE(y - pointer->y, 0);
+    EXPECT_LT(y - pointer->y, int(picture.height));
+    bool visible = false;
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) visible |= picture.pixels[i] > 0;
+    EXPECT_TRUE(visible) << "the cursor's picture has visible pixels";
+  };
+
+  EXPECT_FALSE(facility->pointerOverLastGrab()) << "no grab yet";
+  auto monitors = facility->monitorIds();
+  ASSERT_TRUE(monitors && !monitors->empty());
+  warp(200, 150);
+  ASSERT_TRUE(facility->grabMonitor(monitors->front()));
+  expectHotSpotAt(facility->pointerOverLastGrab(), 200, 150);
+
+  ASSERT_TRUE(eventually([&] { return facility->grabWindow(window.id()).ok(); }));
+  EXPECT_FALSE(facility->pointerOverLastGrab()) << "the pointer is beside the window";
+  warp(410, 320);
+  ASSERT_TRUE(facility->grabWindow(window.id()));
+  expectHotSpotAt(facility->pointerOverLastGrab(), 10, 20);
+}
+
 TEST_F(X11Facility, MinimisedAndVanishedWindowsCannotBeGrabbed) {
   const auto listed = [&](std::uint32_t window) {
     auto ids = facility->windowIds();

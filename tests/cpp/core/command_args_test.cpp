@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "lib/core/command_args.h"
@@ -91,6 +93,28 @@ TEST(ByteArgumentTest, EveryElementMustBeAByte) {
     auto bytes = CommandArgs("save_recording", Json::parse(json)).bytes("data");
     ASSERT_FALSE(bytes.ok()) << json;
     EXPECT_NE(bytes.error().find("`data`"), std::string::npos);
+  }
+}
+
+TEST(IntegerArgumentTest, AcceptsWholeNumbersWithinTheRangeOnly) {
+  struct Case {
+    const char* json;
+    std::optional<std::int64_t> value;
+  };
+  const Case cases[] = {
+      {R"({"fps":30})", 30},          {R"({"fps":1})", 1},       {R"({"fps":120})", 120},
+      {R"({"fps":30.0})", 30},        {R"({"fps":0})", {}},      {R"({"fps":121})", {}},
+      {R"({"fps":29.97})", {}},       {R"({"fps":"30"})", {}},   {R"({})", {}},
+  };
+  for (const Case& c : cases) {
+    auto value = CommandArgs("prepare_native_recording", Json::parse(c.json)).integer("fps", 1, 120);
+    if (c.value) {
+      ASSERT_TRUE(value.ok()) << c.json << ": " << value.error();
+      EXPECT_EQ(*value, *c.value) << c.json;
+    } else {
+      ASSERT_FALSE(value.ok()) << c.json;
+      EXPECT_NE(value.error().find("`fps` for command `prepare_native_recording`"), std::string::npos) << value.error();
+    }
   }
 }
 

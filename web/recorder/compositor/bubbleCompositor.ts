@@ -4,7 +4,7 @@
 import type { BubblePosition, BubbleShape, BubbleStyle } from "../preferences/preferences";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
-import { drawCameraBubble, drawPlaceholderBubble } from "./bubbleDrawing";
+import { drawCameraBubble, drawMirroredCover, drawPlaceholderBubble, withFilter } from "./bubbleDrawing";
 import {
   hasCurrentFrame,
   requestCanvasFrame,
@@ -56,29 +56,14 @@ export function startBubbleCompositor(
   let reader: ReadableStreamDefaultReader<DisplayFrame> | undefined;
 
   function withCameraFilter(draw: () => void): void {
-    if (config.cameraLowLightFilter) context!.filter = config.cameraLowLightFilter;
-    try {
-      draw();
-    } finally {
-      context!.filter = "none";
-    }
+    withFilter(context!, config.cameraLowLightFilter, draw);
   }
 
   function paintWebcam(): void {
     const camera = config.cameraSource;
     // Without a camera picture the canvas keeps its last picture.
     if (!hasCurrentFrame(camera)) return;
-    const { width, height } = config;
-    const scale = Math.max(width / camera.videoWidth, height / camera.videoHeight);
-    const drawnWidth = camera.videoWidth * scale;
-    const drawnHeight = camera.videoHeight * scale;
-    withCameraFilter(() => {
-      context!.save();
-      context!.translate(width, 0);
-      context!.scale(-1, 1);
-      context!.drawImage(camera, (width - drawnWidth) / 2, (height - drawnHeight) / 2, drawnWidth, drawnHeight);
-      context!.restore();
-    });
+    withCameraFilter(() => drawMirroredCover(context!, camera, config.width, config.height));
   }
 
   function paintScreen(frame: DisplayFrame | null): void {

@@ -45,13 +45,15 @@ function strokeOutline(
   context.stroke();
 }
 
+/** `frameWidth`: the width of the video frame the bubble belongs to, which sets the line width. */
 export function drawBubbleBorder(
   context: CanvasRenderingContext2D,
   box: BubbleBox,
   shape: BubbleShape,
   style: BubbleStyle,
+  frameWidth = context.canvas.width,
 ): void {
-  const p = bubbleBorderWidth(context.canvas.width);
+  const p = bubbleBorderWidth(frameWidth);
   context.save();
   if (style === "minimal") {
     for (let v = 4; v >= 1; v -= 1) {
@@ -81,6 +83,7 @@ export function drawCameraBubble(
   box: BubbleBox,
   shape: BubbleShape,
   style: BubbleStyle,
+  frameWidth = context.canvas.width,
 ): void {
   const { videoWidth, videoHeight } = camera;
   if (!videoWidth || !videoHeight) return;
@@ -102,7 +105,34 @@ export function drawCameraBubble(
     box.side,
   );
   context.restore();
-  drawBubbleBorder(context, box, shape, style);
+  drawBubbleBorder(context, box, shape, style, frameWidth);
+}
+
+/** Runs `draw` with `filter` in force (none: unfiltered), then turns filtering off again. */
+export function withFilter(context: CanvasRenderingContext2D, filter: string | null, draw: () => void): void {
+  if (filter) context.filter = filter;
+  try {
+    draw();
+  } finally {
+    context.filter = "none";
+  }
+}
+
+/** The camera covering a width × height area, centred, mirrored like a mirror view. */
+export function drawMirroredCover(
+  context: CanvasRenderingContext2D,
+  camera: HTMLVideoElement,
+  width: number,
+  height: number,
+): void {
+  const scale = Math.max(width / camera.videoWidth, height / camera.videoHeight);
+  const drawnWidth = camera.videoWidth * scale;
+  const drawnHeight = camera.videoHeight * scale;
+  context.save();
+  context.translate(width, 0);
+  context.scale(-1, 1);
+  context.drawImage(camera, (width - drawnWidth) / 2, (height - drawnHeight) / 2, drawnWidth, drawnHeight);
+  context.restore();
 }
 
 export const PLACEHOLDER_TOP = "#1e293b";
@@ -115,6 +145,7 @@ export function drawPlaceholderBubble(
   box: BubbleBox,
   shape: BubbleShape,
   style: BubbleStyle,
+  frameWidth = context.canvas.width,
 ): void {
   const { x, y, side } = box;
   context.save();
@@ -138,5 +169,5 @@ export function drawPlaceholderBubble(
   context.arc(centreX, centreY + 0.22 * side, 0.22 * side, 0, Math.PI * 2);
   context.fill();
   context.restore();
-  drawBubbleBorder(context, box, shape, style);
+  drawBubbleBorder(context, box, shape, style, frameWidth);
 }

@@ -2,19 +2,23 @@
 // that paints the encoded video, the countdown, the media recorder with pause
 // and chapters, and the hand-over to the host. Plain class; React reads it
 // through subscribe/getSnapshot.
+import { isInShell } from "../../shell/host";
 import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../shell/recordingUpload";
 import { hostDeleteRecording, hostListRecordings, type SavedRecording } from "../../shell/recordings";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
+import { startNativeRecording } from "../sources/nativeRecording";
 import { formatTime } from "./formatTime";
 import { browserRecorderPlatform, type RecorderPlatform } from "./platform";
+import { NativeRecordingSession } from "./nativeSession";
+import { prepareNativeRecording, type StartNative } from "./prepareNativeRecording";
 import { prepareRecording } from "./prepareRecording";
 import { RecorderSession } from "./recorderSession";
 import { RecordingClock } from "./recordingClock";
 import { recordingName } from "./recordingFile";
 import { RecordingResources } from "./recordingResources";
-import { saveRecording } from "./saveRecording";
+import type { RecordingSession, SessionEvents } from "./recordingSession";
 import { INITIAL_STATE, type Attempt } from "./attempt";
 import { CANCELLED_REASON, errorForStartFailure, SCREEN_ENDED_REASON, StartAborted } from "./startFailure";
 import type {
@@ -33,6 +37,8 @@ export type RecordingControllerOptions = {
   saveFolder: string;
   onRecordingReady?: (recording: SavedRecording) => void;
   platform?: Partial<RecorderPlatform>;
+  /** Starts a recording in the host's own recorder; none: only inside the shell, with its recorder. */
+  startNative?: StartNative;
 };
 
 export class RecordingController implements RecordingControllerOperations {
@@ -49,9 +55,13 @@ export class RecordingController implements RecordingControllerOperations {
   private bubbleRequested = false;
   /** The floating bubble window counts as on screen from every start until the shell says otherwise. */
   private liveOverlayVisible = true;
+  /** A window's own picture never shows the floating bubble window, whatever its visibility. */
+  private captureShowsFloatingBubble = true;
+  private readonly startNative: StartNative | undefined;
 
-  constructor({ saveFolder, onRecordingReady = () => undefined, platform = {} }: RecordingControllerOptions) {
+  constructor({ saveFolder, onRecordingReady = () => undefined, platform = {}, startNative }: RecordingControllerOptions) {
     this.platform = { ...browserRecorderPlatform(), ...platform };
+    this.startNative = startNative;
     this.saveFolder = saveFolder;
     this.onRecordingReady = onRecordingReady;
     void this.reloadRecordings();
@@ -100,6 +110,7 @@ export class RecordingController implements RecordingControllerOperations {
     this.attempt = attempt;
     this.bubbleRequested = request.presenterBubble;
     this.liveOverlayVisible = true;
+    this.captureShowsFloatingBubble = !request.nativeSourceId?.startsWith("window:");
     this.cameraOn = request.cam || request.source === "webcam";
     this.publish({
       state: "preparing",
@@ -131,6 +142,91 @@ export class RecordingController implements RecordingControllerOperations {
   }
 
   private async prepareAndCountDown(attempt: Attempt, Recorder: typeof MediaRecorder): Promise<void> {
+    const native = await this.prepareNative(attempt);
+    const primaryTrack = native ? null : await this.prepareInWebview(attempt, Recorder);
+
+    this.publish({ state: "countdown" });
+    for (const digit of [3, 2, 1] as const) {
+      if (attempt.cancelRequested) throw new StartAborted(CANCELLED_REASON);
+      this.publish({ countdown: digit });
+      await sleep(COUNTDOWN_STEP_MS);
+      if (attempt.cancelRequested) throw new StartAborted(CANCELLED_REASON);
+      if (primaryTrack?.readyState === "ended") throw new StartAborted(SCREEN_ENDED_REASON);
+    }
+
+    this.publish({ countdown: null });
+    const session = attempt.session!;
+    session.start();
+    attempt.clock.start(this.platform.now() + session.startDelayMs);
+    this.publish({ elapsed: 0 });
+    this.startElapsedRefresh();
+    primaryTrack?.addEventListener("ended", () => this.onPrimaryVideoEnded(attempt));
+    this.publish({ state: "recording" });
+  }
+
+  private sessionEvents(attempt: Attempt): SessionEvents {
+    return {
+      onStop: (notice) => {
+        if (notice && !attempt.finished) this.publish({ error: notice });
+        this.finish(attempt, "stopped");
+      },
+      onError: (reason) => {
+        console.error("Kavio media recorder failed", reason);
+        this.finish(attempt, "failed");
+      },
+      onUploadFailure: (reason) => {
+        console.error("Kavio could not pass recorded data to the host", reason);
+        // Nothing recorded from here on could be saved; end now rather than at
+        // the user's stop, and keep what the host already has.
+        if (this.attempt === attempt) this.stop();
+      },
+    };
+  }
+
+  /** The name and chapters a crash would leave the recording with, until chapters are added. */
+  private detailsFor(source: Attempt["request"]["source"]): RecordingDetails {
+    return { name: recordingName(source, new Date(this.platform.now())), chapters: [] };
+  }
+
+  /**
+   * The host's own recorder, for a monitor or window it can grab. False when
+   * the webview's recorder must do it.
+   */
+  private async prepareNative(attempt: Attempt): Promise<boolean> {
+    const { request, resources } = attempt;
+    const startNative = this.startNative ?? (isInShell() ? startNativeRecording : null);
+    if (request.source === "webcam" || !request.nativeSourceId || !startNative) return false;
+    const details = this.detailsFor(request.source);
+    const prepared = await prepareNativeRecording(
+      { ...request, nativeSourceId: request.nativeSourceId },
+      this.platform,
+      resources,
+      {
+        notice: (code) => this.publish({ error: code }),
+        showBubbleOnScreen: (cameraOn) => {
+          this.cameraOn = cameraOn;
+          return this.bubbleRule();
+        },
+      },
+      details,
+      startNative,
+    );
+    if (!prepared) return false;
+    this.cameraOn = prepared.cameraOn;
+    this.publish({
+      displayStream: null,
+      cameraStream: resources.cameraStream,
+      cameraOn: prepared.cameraOn,
+      cameraPreviewFilter: prepared.cameraPreviewFilter,
+      canSwitchView: prepared.canSwitchView,
+      recordingLayout: "screen",
+    });
+    attempt.session = new NativeRecordingSession(prepared.handle, this.sessionEvents(attempt), details);
+    return true;
+  }
+
+  /** The webview's own capture and media recorder; gives the primary video track. */
+  private async prepareInWebview(attempt: Attempt, Recorder: typeof MediaRecorder): Promise<MediaStreamTrack> {
     const { request, resources } = attempt;
     const prepared = await prepareRecording(request, this.platform, resources, {
       notice: (code) => this.publish({ error: code }),
@@ -153,39 +249,17 @@ export class RecordingController implements RecordingControllerOperations {
     const audio = mixAudioTracks(prepared.audioTracks);
     resources.onTeardown(audio.dispose);
     const recorded = new MediaStream([prepared.videoTrack, ...audio.tracks]);
-    const details = { name: recordingName(request.source, new Date(this.platform.now())), chapters: [] };
+    const details = this.detailsFor(request.source);
     const upload = await this.openUpload(request.saveFolder, details);
-    attempt.session = new RecorderSession(Recorder, recorded, request.quality, upload, {
-      onStop: () => this.finish(attempt, "stopped"),
-      onError: (reason) => {
-        console.error("Kavio media recorder failed", reason);
-        this.finish(attempt, "failed");
-      },
-      onUploadFailure: (reason) => {
-        console.error("Kavio could not pass recorded data to the host", reason);
-        // Nothing recorded from here on could be saved; end now rather than at
-        // the user's stop, and keep what the host already has.
-        if (this.attempt === attempt) this.stop();
-      },
-    }, details);
-
-    this.publish({ state: "countdown" });
-    const primaryTrack = prepared.primaryStream.getVideoTracks()[0];
-    for (const digit of [3, 2, 1] as const) {
-      if (attempt.cancelRequested) throw new StartAborted(CANCELLED_REASON);
-      this.publish({ countdown: digit });
-      await sleep(COUNTDOWN_STEP_MS);
-      if (attempt.cancelRequested) throw new StartAborted(CANCELLED_REASON);
-      if (primaryTrack.readyState === "ended") throw new StartAborted(SCREEN_ENDED_REASON);
-    }
-
-    this.publish({ countdown: null });
-    attempt.session.start();
-    attempt.clock.start(this.platform.now());
-    this.publish({ elapsed: 0 });
-    this.startElapsedRefresh();
-    primaryTrack.addEventListener("ended", () => this.onPrimaryVideoEnded(attempt));
-    this.publish({ state: "recording" });
+    attempt.session = new RecorderSession(
+      Recorder,
+      recorded,
+      request.quality,
+      upload,
+      this.sessionEvents(attempt),
+      details,
+    );
+    return prepared.primaryStream.getVideoTracks()[0];
   }
 
   /** Opened before the countdown, with the name a crash would leave the recording with. */
@@ -217,18 +291,13 @@ export class RecordingController implements RecordingControllerOperations {
       attempt.cancelRequested = true;
       return;
     }
-    const recorder = attempt.session?.recorder;
-    if (!recorder || recorder.state === "inactive" || attempt.stopping) return;
+    const session = attempt.session;
+    if (!session || session.state === "inactive" || attempt.stopping) return;
     attempt.stopping = true;
     attempt.finalDuration = attempt.clock.elapsed(this.platform.now());
     this.stopElapsedRefresh();
     try {
-      recorder.requestData();
-    } catch {
-      // The final stop delivers the pending data as well.
-    }
-    try {
-      recorder.stop();
+      session.stop();
       attempt.resources.stopFinishStopTracks();
       if (attempt.request.source !== "webcam") {
         attempt.resources.cameraStream?.getTracks().forEach((track) => track.stop());
@@ -254,6 +323,8 @@ export class RecordingController implements RecordingControllerOperations {
   private finish(attempt: Attempt, ending: "stopped" | "failed"): void {
     if (attempt.finished) return;
     attempt.finished = true;
+    // A recording that ended without a stop (its window closed) lasted until now.
+    if (!attempt.stopping) attempt.finalDuration = attempt.clock.elapsed(this.platform.now());
     const session = attempt.session;
     if (session && (ending === "stopped" || session.bytesRecorded > 0)) {
       void this.save(attempt, session, ending);
@@ -270,11 +341,9 @@ export class RecordingController implements RecordingControllerOperations {
     }
   }
 
-  private async save(attempt: Attempt, session: RecorderSession, ending: "stopped" | "failed"): Promise<void> {
-    const outcome = await saveRecording({
-      upload: session.takeUpload(),
-      bytesRecorded: session.bytesRecorded,
-      fileType: session.fileType,
+  private async save(attempt: Attempt, session: RecordingSession, ending: "stopped" | "failed"): Promise<void> {
+    const outcome = await session.save({
+      saveFolder: this.saveFolder,
       source: attempt.request.source,
       durationMs: attempt.finalDuration,
       chapters: this.snapshot.chapters,
@@ -312,16 +381,16 @@ export class RecordingController implements RecordingControllerOperations {
 
   togglePause(): void {
     const attempt = this.attempt;
-    const recorder = attempt?.session?.recorder;
-    if (!attempt || !recorder) return;
+    const session = attempt?.session;
+    if (!attempt || !session || attempt.stopping) return;
     const now = this.platform.now();
-    if (recorder.state === "recording") {
-      recorder.pause();
+    if (session.state === "recording") {
+      session.pause();
       attempt.clock.pause(now);
       this.stopElapsedRefresh();
       this.publish({ state: "paused", elapsed: attempt.clock.elapsed(now) });
-    } else if (recorder.state === "paused") {
-      recorder.resume();
+    } else if (session.state === "paused") {
+      session.resume();
       attempt.clock.resume(now);
       this.startElapsedRefresh();
       this.publish({ state: "recording" });
@@ -341,9 +410,8 @@ export class RecordingController implements RecordingControllerOperations {
   switchView(): RecordingLayout | null {
     const resources = this.attempt?.resources;
     const { state } = this.snapshot;
-    if (!resources?.isBubbleStage || !resources.stage || !resources.cameraStream || !resources.screenStream) {
-      return null;
-    }
+    if (!resources?.isBubbleStage || !resources.stage || !resources.cameraStream) return null;
+    if (!resources.screenStream && !resources.hostRecordsScreen) return null;
     if (state !== "recording" && state !== "paused") return null;
     const next: RecordingLayout = resources.stage.getLayout() === "screen" ? "webcam" : "screen";
     resources.stage.setLayout(next);
@@ -377,9 +445,9 @@ export class RecordingController implements RecordingControllerOperations {
     this.attempt?.resources.stage?.setBubbleSize(normalizeBubbleSize(size));
   }
 
-  /** The bubble is painted into the video only while the floating bubble window is hidden. */
+  /** The bubble is painted into the video only where the floating bubble window is not in the picture. */
   private bubbleRule(): boolean {
-    return this.bubbleRequested && this.cameraOn && !this.liveOverlayVisible;
+    return this.bubbleRequested && this.cameraOn && (!this.liveOverlayVisible || !this.captureShowsFloatingBubble);
   }
 
   async reloadRecordings(): Promise<void> {
@@ -429,13 +497,6 @@ export class RecordingController implements RecordingControllerOperations {
     attempt.cancelRequested = true;
     attempt.finished = true;
     attempt.session?.abandon();
-    if (attempt.session?.recorder.state !== "inactive") {
-      try {
-        attempt.session?.recorder.stop();
-      } catch {
-        // Already stopping; teardown below ends its sources anyway.
-      }
-    }
     this.tearDown(attempt);
     this.attempt = null;
     this.publish({ state: "idle", elapsed: 0, countdown: null });

@@ -1,5 +1,5 @@
 // One start-to-finish attempt of the controller, and the state it starts from.
-import type { RecorderSession } from "./recorderSession";
+import type { RecordingSession } from "./recordingSession";
 import type { RecordingClock } from "./recordingClock";
 import type { RecordingResources } from "./recordingResources";
 import type { RecordingControllerState, RecordingRequest } from "./types";
@@ -13,7 +13,7 @@ export type Attempt = {
   stopping: boolean;
   finished: boolean;
   finalDuration: number;
-  session: RecorderSession | null;
+  session: RecordingSession | null;
 };
 
 export const INITIAL_STATE: RecordingControllerState = {

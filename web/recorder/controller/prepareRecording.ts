@@ -36,6 +36,34 @@ export type PrepareHooks = {
   hiddenVideo: HTMLVideoElement | null;
 };
 
+/**
+ * The camera of a screen recording, playing in an element of its own; none
+ * when it was not asked for or could not be opened (a notice says so).
+ */
+export async function openCameraVideo(
+  request: RecordingRequest,
+  platform: RecorderPlatform,
+  resources: RecordingResources,
+  hooks: Pick<PrepareHooks, "notice">,
+): Promise<HTMLVideoElement | null> {
+  if (!request.cam) return null;
+  try {
+    const camera = resources.addStream(await acquireCameraStream(request.quality, platform.mediaDevices));
+    resources.cameraStream = camera;
+    const cameraVideo = resources.addVideo(platform.createVideoElement());
+    // A camera slow to deliver its first picture still takes part; the
+    // bubble shows the placeholder until it does.
+    await attachStreamToVideo(cameraVideo, camera).catch((reason) => {
+      console.warn("Kavio camera gave no picture in time", reason);
+    });
+    return cameraVideo;
+  } catch (reason) {
+    console.warn("Kavio camera unavailable", reason);
+    hooks.notice("camDenied");
+    return null;
+  }
+}
+
 function playAnyway(video: HTMLVideoElement, stream: MediaStream): void {
   video.srcObject = stream;
   void Promise.resolve()
@@ -109,22 +137,7 @@ export async function prepareRecording(
     }
   }
 
-  let cameraVideo: HTMLVideoElement | null = null;
-  if (!webcamSource && request.cam) {
-    try {
-      const camera = resources.addStream(await acquireCameraStream(request.quality, platform.mediaDevices));
-      resources.cameraStream = camera;
-      cameraVideo = resources.addVideo(platform.createVideoElement());
-      // A camera slow to deliver its first picture still takes part; the
-      // bubble shows the placeholder until it does.
-      await attachStreamToVideo(cameraVideo, camera).catch((reason) => {
-        console.warn("Kavio camera gave no picture in time", reason);
-      });
-    } catch (reason) {
-      console.warn("Kavio camera unavailable", reason);
-      hooks.notice("camDenied");
-    }
-  }
+  const cameraVideo = webcamSource ? null : await openCameraVideo(request, platform, resources, hooks);
 
   const hasCameraPicture = !webcamSource && cameraVideo !== null;
   const compositing = !webcamSource && (request.presenterBubble || hasCameraPicture);

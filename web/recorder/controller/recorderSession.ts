@@ -2,22 +2,17 @@
 // it arrives, so a recording of any length holds only the chunk in flight.
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
 import type { RecordingDetails, RecordingUpload } from "../../shell/recordingUpload";
-import type { Chapter } from "./types";
 import { chooseContainer } from "./recordingFile";
+import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
+import { saveRecording, type SaveOutcome } from "./saveRecording";
+import type { Chapter } from "./types";
 
 export const RECORDER_TIME_SLICE_MS = 1_000;
 
-export type RecorderSessionEvents = {
-  /** The recorder delivered its last data and stopped. */
-  onStop(): void;
-  onError(reason: unknown): void;
-  /** Sending a chunk to the host failed for good; nothing recorded from then on can reach it. */
-  onUploadFailure(reason: unknown): void;
-};
-
-export class RecorderSession {
+export class RecorderSession implements RecordingSession {
   readonly recorder: MediaRecorder;
   readonly fileType: string;
+  readonly startDelayMs = 0;
   bytesRecorded = 0;
   private upload: RecordingUpload | null;
   private readonly details: RecordingDetails;
@@ -27,7 +22,7 @@ export class RecorderSession {
     stream: MediaStream,
     quality: Quality,
     upload: RecordingUpload,
-    events: RecorderSessionEvents,
+    events: SessionEvents,
     details: RecordingDetails,
   ) {
     this.details = details;
@@ -56,8 +51,38 @@ export class RecorderSession {
     recorder.addEventListener("error", (event) => events.onError(event));
   }
 
+  get state(): SessionState {
+    return this.recorder.state;
+  }
+
   start(): void {
     this.recorder.start(RECORDER_TIME_SLICE_MS);
+  }
+
+  pause(): void {
+    this.recorder.pause();
+  }
+
+  resume(): void {
+    this.recorder.resume();
+  }
+
+  stop(): void {
+    try {
+      this.recorder.requestData();
+    } catch {
+      // The final stop delivers the pending data as well.
+    }
+    this.recorder.stop();
+  }
+
+  save(details: SaveDetails): Promise<SaveOutcome> {
+    return saveRecording({
+      ...details,
+      upload: this.takeUpload(),
+      bytesRecorded: this.bytesRecorded,
+      fileType: this.fileType,
+    });
   }
 
   /** Keeps the host's copy current, for a recording a crash would end. */
@@ -65,15 +90,21 @@ export class RecorderSession {
     this.upload?.updateDetails({ ...this.details, chapters });
   }
 
-  /** Hands the upload to whoever finishes it; later chunks are no longer sent. */
-  takeUpload(): RecordingUpload | null {
-    const upload = this.upload;
-    this.upload = null;
-    return upload;
-  }
-
   /** Ends an upload that holds nothing worth saving; the host keeps anything it holds. */
   abandon(): void {
     void this.takeUpload()?.abort();
+    if (this.recorder.state === "inactive") return;
+    try {
+      this.recorder.stop();
+    } catch {
+      // Already stopping; its sources end with the teardown anyway.
+    }
+  }
+
+  /** Later chunks are no longer sent. */
+  private takeUpload(): RecordingUpload | null {
+    const upload = this.upload;
+    this.upload = null;
+    return upload;
   }
 }

@@ -20,10 +20,14 @@ export class RecordingClock {
     this.pausedAt = null;
   }
 
-  /** While paused the time stands at the moment the pause began. */
+  /**
+   * While paused the time stands at the moment the pause began. A start may
+   * lie a moment in the future (the host's recorder grabs its first picture
+   * once the countdown has left the screen): until then the time is 0.
+   */
   elapsed(now: number): number {
     if (this.startedAt === 0) return 0;
     const pausedNow = this.pausedAt === null ? 0 : now - this.pausedAt;
-    return now - this.startedAt - this.pausedTotal - pausedNow;
+    return Math.max(0, now - this.startedAt - this.pausedTotal - pausedNow);
   }
 }

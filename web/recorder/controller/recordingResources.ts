@@ -9,8 +9,10 @@ export class RecordingResources {
   /** System audio and microphone: stopped the moment the user finishes, not at teardown. */
   private finishStopTracks: MediaStreamTrack[] = [];
   stage: CompositorHandle | null = null;
-  /** Set only while a BubbleCompositor runs; view switching needs it. */
+  /** Set only while a BubbleCompositor (or the host recorder's overlay stage) runs; view switching needs it. */
   isBubbleStage = false;
+  /** The host's own recorder grabs the screen: there is no screen stream to switch back to, nor a need for one. */
+  hostRecordsScreen = false;
   nativeStop: (() => Promise<void>) | null = null;
   cameraStream: MediaStream | null = null;
   /** The display stream kept for switching back from the camera view. */
@@ -43,6 +45,7 @@ export class RecordingResources {
     this.stage?.stop();
     this.stage = null;
     this.isBubbleStage = false;
+    this.hostRecordsScreen = false;
     this.nativeStop?.().catch(() => undefined);
     this.nativeStop = null;
     this.screenStream = null;

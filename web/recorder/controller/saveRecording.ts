@@ -1,21 +1,17 @@
 // Turns a finished upload into the saved recording: the host makes the file
 // and its index entry from the bytes it already received.
 import { fileUrlFor } from "../../shell/host";
-import type { FinishedUpload, RecordingUpload } from "../../shell/recordingUpload";
+import type { FinishedUpload, RecordingMetadata, RecordingUpload } from "../../shell/recordingUpload";
 import type { SavedRecording } from "../../shell/recordings";
 import { formatTime } from "./formatTime";
 import { recordingName, sizeMbText } from "./recordingFile";
-import type { Chapter, RecordingErrorCode, RecordingSource } from "./types";
+import type { SaveDetails } from "./recordingSession";
+import type { RecordingErrorCode } from "./types";
 
-export type FinishedRecording = {
+export type FinishedRecording = SaveDetails & {
   upload: RecordingUpload | null;
   bytesRecorded: number;
   fileType: string;
-  source: RecordingSource;
-  durationMs: number;
-  chapters: Chapter[];
-  date: Date;
-  id: string;
 };
 
 /**
@@ -26,6 +22,43 @@ export type FinishedRecording = {
 export type SaveOutcome =
   | { recording: SavedRecording; notice: RecordingErrorCode | null }
   | { error: RecordingErrorCode };
+
+/**
+ * How the library describes a recording of `bytes` bytes. Cut short
+ * (`whole` false), only the host knows how much it holds: it reads the
+ * length and size from the file.
+ */
+export function recordingMetadata(
+  finished: Pick<SaveDetails, "id" | "source" | "durationMs" | "chapters" | "date">,
+  bytes: number,
+  whole = true,
+): RecordingMetadata {
+  return {
+    id: finished.id,
+    name: recordingName(finished.source, finished.date),
+    duration: whole ? formatTime(finished.durationMs) : "",
+    sizeMb: whole ? sizeMbText(bytes) : "",
+    date: finished.date,
+    chapters: finished.chapters,
+  };
+}
+
+/** The library's entry for a file the host saved, with the facts it read. */
+export function savedRecording(metadata: RecordingMetadata, saved: FinishedUpload, fileType: string): SavedRecording {
+  return {
+    id: metadata.id,
+    name: metadata.name,
+    filePath: saved.file_path,
+    url: fileUrlFor(saved.file_path),
+    // The bytes went to the host and are not kept here; the file is loaded
+    // through its url.
+    blob: new Blob([], { type: fileType }),
+    duration: saved.duration,
+    sizeMB: saved.size_mb,
+    date: metadata.date,
+    chapters: metadata.chapters,
+  };
+}
 
 function noticeFor(upload: RecordingUpload, finished: FinishedUpload): RecordingErrorCode | null {
   if (upload.failure) return upload.failure.kind === "diskFull" ? "diskFull" : "saveIncomplete";
@@ -40,34 +73,10 @@ export async function saveRecording(finished: FinishedRecording): Promise<SaveOu
     void upload?.abort();
     return { error: finished.bytesRecorded === 0 ? "noVideoData" : "saveFailed" };
   }
-  // Cut short: only the host knows how much of the recording it holds.
-  const whole = upload.failure === null;
-  const metadata = {
-    id: finished.id,
-    name: recordingName(finished.source, finished.date),
-    duration: whole ? formatTime(finished.durationMs) : "",
-    sizeMb: whole ? sizeMbText(finished.bytesRecorded) : "",
-    date: finished.date,
-    chapters: finished.chapters,
-  };
+  const metadata = recordingMetadata(finished, finished.bytesRecorded, upload.failure === null);
   try {
     const saved = await upload.finish(metadata);
-    return {
-      recording: {
-        id: metadata.id,
-        name: metadata.name,
-        filePath: saved.file_path,
-        url: fileUrlFor(saved.file_path),
-        // The bytes went to the host chunk by chunk and are not kept here;
-        // the file is loaded through its url.
-        blob: new Blob([], { type: finished.fileType }),
-        duration: saved.duration,
-        sizeMB: saved.size_mb,
-        date: finished.date,
-        chapters: metadata.chapters,
-      },
-      notice: noticeFor(upload, saved),
-    };
+    return { recording: savedRecording(metadata, saved, finished.fileType), notice: noticeFor(upload, saved) };
   } catch (reason) {
     console.error("Kavio could not save the recording", reason);
     // The host saves what it holds with the details it kept, or leaves it

@@ -19,6 +19,7 @@ const PASSED_ON_CODES: ReadonlySet<RecordingErrorCode> = new Set([
   "noDisplayVideo",
   "overlayFailed",
   "saveFailed",
+  "encoderFailed",
 ]);
 
 export function errorForStartFailure(

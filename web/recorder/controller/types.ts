@@ -54,6 +54,12 @@ export const RECORDING_ERROR_MESSAGES = {
   videoSourceFailed: "The video source failed to start.",
   noDisplayVideo: "No display video track was available.",
   overlayFailed: "Could not start the presenter overlay.",
+  encoderFailed: "Could not start the video encoder.",
+  sourceClosed: "The recorded window was closed. The recording up to that moment is saved.",
+  recordingInterrupted: "Recording stopped because of an error. What was recorded so far is saved.",
+  audioServerUnavailable: "No sound server is running, so this recording has no sound.",
+  micUnavailable: "No microphone was found. Recording without it.",
+  systemAudioUnavailable: "System audio is not available. Recording without it.",
 } as const;
 
 export type RecordingErrorCode = keyof typeof RECORDING_ERROR_MESSAGES;

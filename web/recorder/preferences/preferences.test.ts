@@ -144,17 +144,19 @@ describe("modes", () => {
 });
 
 describe("qualityPresetFor", () => {
-  it("gives the camera sizes, the widest frame and the bitrate of each quality", () => {
+  it("gives the camera sizes, the largest frame and the bitrate of each quality", () => {
     expect(qualityPresetFor("1080p")).toEqual({
       cameraIdeal: { width: 1920, height: 1080 },
       cameraFallback: { width: 1280, height: 720 },
       maxCompositeWidth: 1920,
+      maxRecordedHeight: 1080,
       videoBitsPerSecond: 20_000_000,
     });
     expect(qualityPresetFor("720p")).toEqual({
       cameraIdeal: { width: 1280, height: 720 },
       cameraFallback: { width: 640, height: 480 },
       maxCompositeWidth: 1280,
+      maxRecordedHeight: 720,
       videoBitsPerSecond: 10_000_000,
     });
   });

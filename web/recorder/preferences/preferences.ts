@@ -85,6 +85,8 @@ export type QualityPreset = {
   cameraFallback: { width: number; height: number };
   /** The compositing canvas is never wider than this. */
   maxCompositeWidth: number;
+  /** The host's own recorder also keeps the video within this height. */
+  maxRecordedHeight: number;
   videoBitsPerSecond: number;
 };
 
@@ -93,12 +95,14 @@ const QUALITY_PRESETS: Readonly<Record<Quality, QualityPreset>> = {
     cameraIdeal: { width: 1920, height: 1080 },
     cameraFallback: { width: 1280, height: 720 },
     maxCompositeWidth: 1920,
+    maxRecordedHeight: 1080,
     videoBitsPerSecond: 20_000_000,
   },
   "720p": {
     cameraIdeal: { width: 1280, height: 720 },
     cameraFallback: { width: 640, height: 480 },
     maxCompositeWidth: 1280,
+    maxRecordedHeight: 720,
     videoBitsPerSecond: 10_000_000,
   },
 };

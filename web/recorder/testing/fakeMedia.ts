@@ -215,7 +215,7 @@ export function makeRecordingContext(canvas: HTMLCanvasElement, { roundRect = tr
       return { stops, addColorStop: (offset: number, colour: string) => stops.push([offset, colour]) };
     },
   };
-  for (const op of ["beginPath", "arc", "clip", "translate", "scale", "drawImage", "fill", "fillRect", "stroke"]) {
+  for (const op of ["beginPath", "arc", "clip", "translate", "scale", "drawImage", "fill", "fillRect", "stroke", "clearRect"]) {
     context[op] = record(op);
   }
   if (roundRect) context.roundRect = record("roundRect");
@@ -233,6 +233,8 @@ export function makeFakeCanvas({ roundRect = true } = {}) {
     captures.push(frameRate);
     return new FakeMediaStream([track]) as unknown as MediaStream;
   };
+  // Encodes to a one-byte picture of the asked type ("x", base64 "eA==").
+  canvas.toBlob = ((done: BlobCallback, type?: string) => done(new Blob(["x"], { type }))) as HTMLCanvasElement["toBlob"];
   return { canvas, calls, track, captures };
 }
 

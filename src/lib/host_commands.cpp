@@ -252,11 +252,13 @@ void registerHostCommands(CommandRegistry& registry, HostCommandDependencies dep
   });
 
   using RecordingControl = Status (RecordingCommands::*)(const std::string&);
-  for (auto [name, control] : {std::pair{"pause_native_recording", RecordingControl(&RecordingCommands::pause)},
-                               std::pair{"resume_native_recording", RecordingControl(&RecordingCommands::resume)},
-                               std::pair{"stop_native_recording", RecordingControl(&RecordingCommands::stop)},
-                               std::pair{"abort_native_recording", RecordingControl(&RecordingCommands::abort)}}) {
-    registry.add(name, [deps, control](const CommandArgs& args) -> Result<Json> {
+  for (const auto& named : {std::pair{"pause_native_recording", RecordingControl(&RecordingCommands::pause)},
+                             std::pair{"resume_native_recording", RecordingControl(&RecordingCommands::resume)},
+                             std::pair{"stop_native_recording", RecordingControl(&RecordingCommands::stop)},
+                             std::pair{"abort_native_recording", RecordingControl(&RecordingCommands::abort)}}) {
+    // A plain copy: clang before 16 cannot capture a structured binding in a lambda.
+    const RecordingControl control = named.second;
+    registry.add(named.first, [deps, control](const CommandArgs& args) -> Result<Json> {
       auto id = args.string("recordingId");
       if (!id) return std::move(id).takeError();
       return nullOr((deps.recording.*control)(*id));

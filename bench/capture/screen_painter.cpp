@@ -8,58 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
-namespace {
-
-std::uint32_t nextRandom(std::uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
-
-std::vector<std::uint32_t> makeTexture(int width, int height) {
-  std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int tileX = x / 480, tileY = y / 270;
-      std::uint32_t r, g, b;
-      switch ((tileX * 7 + tileY * 3) % 4) {
-        case 0: {  // a page of text: light background, dark strokes on lines
-          const bool onLine = (y % 18) >= 4 && (y % 18) < 14;
-          const bool ink = onLine && (nextRandom(seed) % 100) < 35 && ((x / 7) % 9) != 0;
-          r = g = b = ink ? 40 : 245;
-          break;
-        }
-        case 1:  // a gradient panel
-          r = (x * 255 / width);
-          g = (y * 255 / height);
-          b = 160;
-          break;
-        case 2: {  // a photo: smooth waves plus grain
-          const double wave = std::sin(x * 0.021) * std::cos(y * 0.017);
-          const int grain = int(nextRandom(seed) % 24) - 12;
-          r = std::uint32_t(std::clamp(128 + int(90 * wave) + grain, 0, 255));
-          g = std::uint32_t(std::clamp(110 + int(60 * wave) + grain, 0, 255));
-          b = std::uint32_t(std::clamp(90 - int(50 * wave) + grain, 0, 255));
-          break;
-        }
-        default:  // window chrome: flat areas with borders and buttons
-          r = g = b = ((x % 480) < 2 || (y % 270) < 2 || ((y % 270) < 28 && (x % 60) < 40)) ? 90 : 225;
-      }
-      pixels[std::size_t(y) * width + x] = (r << 16) | (g << 8) | b;
-    }
-  return pixels;
-}
-
-}  // namespace
+#include "busy_texture.h"
 
 int main() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -80,7 +34,7 @@ int main() {
   const xcb_gcontext_t gc = xcb_generate_id(connection);
   xcb_create_gc(connection, gc, texture, 0, nullptr);
 
-  const std::vector<std::uint32_t> pixels = makeTexture(2 * width, height);
+  const std::vector<std::uint32_t> pixels = kavio::bench::makeTexture(2 * width, height);
   constexpr int kRowsPerRequest = 32;  // keeps each request far below the size limit
   for (int y = 0; y < height; y += kRowsPerRequest) {
     const int rows = std::min(kRowsPerRequest, height - y);
@@ -93,7 +47,7 @@ int main() {
 
   auto next = std::chrono::steady_clock::now();
   for (std::uint32_t tick = 0; !xcb_connection_has_error(connection); ++tick) {
-    const int offset = int((tick * 7) % std::uint32_t(width));
+    const int offset = int((tick * kavio::bench::kScrollPerFrame) % std::uint32_t(width));
     xcb_copy_area(connection, texture, window, gc, std::int16_t(offset), 0, 0, 0, width, height);
     xcb_flush(connection);
     next += std::chrono::milliseconds(33);

@@ -6,7 +6,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { makeHome } from "./support/app.mjs";
-import { clickButton, makeWebm, openInStudio, startWithRecording, toolRail } from "./support/studio.mjs";
+import { clickButton, makeWebm, openInStudio, setSlider, startWithRecording, toolRail } from "./support/studio.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 const SECONDS = 6;
@@ -88,15 +88,6 @@ async function resizeWindow(page, width, height) {
   await waitFor(() => page.evaluate(`innerWidth === ${width} && innerHeight === ${height}`), { what: `a ${width} × ${height} window` });
   // Let a layout that depends on the width (sheets, the narrow rail) settle.
   await sleep(300);
-}
-
-async function setSlider(page, label, value) {
-  await page.call(`
-    const slider = document.querySelector('input[aria-label="' + args.label + '"]');
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(slider, String(args.value));
-    slider.dispatchEvent(new Event("input", { bubbles: true }));
-    slider.dispatchEvent(new Event("change", { bubbles: true }));
-    return true;`, { label, value });
 }
 
 describe("the Studio in the app's engine", () => {

@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { RunningApp, makeHome } from "./support/app.mjs";
-import { clickButton, openInStudio, pageText, startWithRecording, toolRail } from "./support/studio.mjs";
+import { clickButton, keepOnlyTheStart, openInStudio, pageText, startWithRecording, toolRail } from "./support/studio.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 describe("the Studio", () => {
@@ -91,19 +91,7 @@ describe("the Studio", () => {
       const originalBytes = readFileSync(join(folder, (await app.invoke("main", "list_recordings", { folder }))[0].file_name));
 
       // Keep 0–3 s only: cut at 3 s and delete the second section.
-      await editor.call(`
-        const slider = document.querySelector('input[aria-label="Seek playback"]');
-        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-        setter.call(slider, "3");
-        slider.dispatchEvent(new Event("input", { bubbles: true }));
-        slider.dispatchEvent(new Event("change", { bubbles: true }));
-        return true;`);
-      await waitFor(async () => (await pageText(editor)).includes("00:03 / 00:06"), { what: "the playhead at 3 s" });
-      await clickButton(editor, "^Split$");
-      await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 2`), { what: "two sections" });
-      await clickButton(editor, "^2\\. Product demo$");
-      await clickButton(editor, "^Delete section$");
-      await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 1`), { what: "one section left" });
+      await keepOnlyTheStart(editor, 3);
 
       await clickButton(editor, "^Export Video$");
       await waitFor(async () => (await pageText(editor)).includes("Export edited video"), { what: "the export dialog" });

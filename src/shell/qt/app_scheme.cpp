@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
 #include "assets/embedded_assets.h"
+#include "lib/user_dirs.h"
 
 namespace kavio::shell {
 namespace {
@@ -37,6 +39,16 @@ void registerAppScheme() {
   // pages reach local files only through the scoped route below.
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
   QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+ScopeFolders appScopeFolders() {
+  auto location = [](QStandardPaths::StandardLocation which) {
+    return QStandardPaths::writableLocation(which).toStdString();
+  };
+  const std::string home = location(QStandardPaths::HomeLocation);
+  // The videos folder is read the way the default save folder is, so the
+  // default always plays.
+  return {home, userVideosFolder(home), location(QStandardPaths::DocumentsLocation)};
 }
 
 AppSchemeHandler::AppSchemeHandler(ScopeFolders scope, QString uploadOrigin, QObject* parent)

@@ -21,6 +21,9 @@ inline constexpr char kAppOrigin[] = "kavio://app";
 // Must run before the QApplication exists.
 void registerAppScheme();
 
+// The user's folders the recordings scope is built from (XDG locations).
+ScopeFolders appScopeFolders();
+
 class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
  public:

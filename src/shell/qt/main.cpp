@@ -18,6 +18,7 @@ extern "C" {
 #include "shell/qt/app_folders.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/capture_bridge.h"
+#include "shell/qt/export_bridge.h"
 #include "shell/qt/launch_handover.h"
 #include "shell/qt/qt_shell.h"
 #include "shell/qt/single_instance.h"
@@ -48,7 +49,8 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
       [&shellRef](const kavio::Json& payload) { shellRef.emitEvent(kavio::recording::kNativeRecordingEvent, payload); }});
   // A recording outlives neither the page that drives it nor its reload.
   shell->pageLossHooks().add([&recording](const std::string& label) { recording->pageGone(label); });
-  auto started = shell->start(*capture, *recording);
+  auto exports = std::make_unique<kavio::shell::ExportBridge>(*shell);
+  auto started = shell->start(*capture, *recording, exports->service());
   if (!started) {
     std::fprintf(stderr, "mirelo-recorder-desktop: %s\n", started.error().c_str());
     return 101;
@@ -64,6 +66,7 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
   // The workers end before the shell they deliver to.
   recording.reset();
   capture.reset();
+  exports.reset();
   shell.reset();
   return exitCode;
   // Leaving this scope destroys the application object, which shuts the web

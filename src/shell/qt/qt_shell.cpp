@@ -9,8 +9,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "export/export_commands.h"
 #include "lib/app_config.h"
-#include "lib/user_dirs.h"
 #include "shell/qt/app_folders.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
@@ -29,16 +29,6 @@ QString readResource(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
-}
-
-ScopeFolders scopeFolders() {
-  auto location = [](QStandardPaths::StandardLocation which) {
-    return QStandardPaths::writableLocation(which).toStdString();
-  };
-  const std::string home = location(QStandardPaths::HomeLocation);
-  // The videos folder is read the way the default save folder is, so the
-  // default always plays.
-  return {home, userVideosFolder(home), location(QStandardPaths::DocumentsLocation)};
 }
 
 QUrl startUrl() {
@@ -65,11 +55,12 @@ QtShell::~QtShell() {
   delete profile_;
 }
 
-Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording) {
+Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording, exporter::ExportService& exports) {
   uploadReceiver_ = new UploadReceiver(uploads_, allowedOrigin(), this);
   // A missing loopback port only disables the binary save path; the app still starts.
   uploadReceiver_->listen();
   registerHostCommands(commands_, HostCommandDependencies{*this, uploads_, capture, recording});
+  exporter::registerExportCommands(commands_, exports);
   // A recording whose page died is saved with what reached the host.
   pageLossHooks_.add([this](const std::string& label) { uploads_.finishAllOwnedBy(label); });
 
@@ -98,7 +89,7 @@ Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording) {
   settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-  schemeHandler_ = new AppSchemeHandler(scopeFolders(), uploadReceiver_->origin(), this);
+  schemeHandler_ = new AppSchemeHandler(appScopeFolders(), uploadReceiver_->origin(), this);
   profile_->installUrlSchemeHandler(kAppScheme, schemeHandler_);
 
   const QString channelScript = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"));

@@ -19,6 +19,10 @@
 
 class QWebEngineProfile;
 
+namespace kavio::exporter {
+class ExportService;
+}
+
 namespace kavio::shell {
 
 class AppSchemeHandler;
@@ -33,8 +37,8 @@ class QtShell final : public QObject, public Shell, public HostServices {
   ~QtShell() override;
 
   // Creates the profile and the windows and starts loading the front end.
-  // `capture` and `recording` must outlive the shell.
-  Status start(CaptureCommands& capture, RecordingCommands& recording);
+  // `capture`, `recording` and `exports` must outlive the shell.
+  Status start(CaptureCommands& capture, RecordingCommands& recording, exporter::ExportService& exports);
 
   // The recordings in progress in the save folders, for the host's own recorder too.
   store::PendingUploads& pendingUploads() { return uploads_; }

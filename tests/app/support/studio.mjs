@@ -68,3 +68,25 @@ export async function openInStudio(app, name = RECORDING_NAME) {
   await clickButton(main, "^Open in Studio$");
   await waitFor(() => main.evaluate(`!!${toolRail}`), { what: "the editor" });
 }
+
+/** Sets a range input by its label the way a drag does: a new value, then its input and change events. */
+export async function setSlider(page, label, value) {
+  await page.call(`
+    const slider = document.querySelector('input[aria-label="' + args.label + '"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(slider, String(args.value));
+    slider.dispatchEvent(new Event("input", { bubbles: true }));
+    slider.dispatchEvent(new Event("change", { bubbles: true }));
+    return true;`, { label, value });
+}
+
+/** Keeps only the first `seconds` of the edit: a split there, then the second section deleted. */
+export async function keepOnlyTheStart(editor, seconds) {
+  await setSlider(editor, "Seek playback", seconds);
+  const clock = `00:${String(seconds).padStart(2, "0")} /`;
+  await waitFor(async () => (await pageText(editor)).includes(clock), { what: `the playhead at ${seconds} s` });
+  await clickButton(editor, "^Split$");
+  await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 2`), { what: "two sections" });
+  await clickButton(editor, `^2\\. ${RECORDING_NAME}$`);
+  await clickButton(editor, "^Delete section$");
+  await waitFor(() => editor.evaluate(`document.querySelectorAll("[data-segment-block]").length === 1`), { what: "one section left" });
+}

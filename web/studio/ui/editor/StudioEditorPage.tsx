@@ -43,8 +43,9 @@ export function StudioEditorPage({ recording, saveFolder, onBackToLibrary, onExp
   const [selectedOverlay, setSelectedOverlay] = useState<SelectedOverlay | null>(null);
   const mediaFiles = useStudioMediaFiles(recording.id, project?.mediaAssets.length ?? 0);
   const waveform = useWaveformPeaks(recording.url, recording.blob);
-  // The export drives the shared video element itself; the preview's controller
-  // stands aside meanwhile so it does not jump the element between segments.
+  // The page's own export (outside the host) drives the shared video element;
+  // the preview's controller stands aside meanwhile so it does not jump the
+  // element between segments. The host's export leaves the element alone.
   const [exportOwnsVideo, setExportOwnsVideo] = useState(false);
 
   const transform = project?.transform ?? DEFAULT_TRANSFORM;
@@ -58,14 +59,17 @@ export function StudioEditorPage({ recording, saveFolder, onBackToLibrary, onExp
     enabled: project !== null && !exportOwnsVideo,
   });
   const pausePreview = playback.pause;
-  const handVideoToExport = useCallback(() => {
-    pausePreview();
-    setExportOwnsVideo(true);
-  }, [pausePreview]);
+  const handVideoToExport = useCallback(
+    (handsOverVideo: boolean) => {
+      pausePreview();
+      if (handsOverVideo) setExportOwnsVideo(true);
+    },
+    [pausePreview],
+  );
   const studioExport = useStudioExport({
     video,
+    source: recording.filePath,
     project,
-    storedMedia: mediaFiles.records,
     saveFolder,
     pausePreview: handVideoToExport,
     onExported,
@@ -153,6 +157,7 @@ export function StudioEditorPage({ recording, saveFolder, onBackToLibrary, onExp
           errorMessage={studioExport.errorMessage}
           onClose={studioExport.closeDialog}
           onConfirm={studioExport.confirm}
+          onCancelExport={studioExport.cancel}
         />
       )}
       <StudioWorkspace

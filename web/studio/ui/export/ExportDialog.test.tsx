@@ -100,4 +100,14 @@ describe("ExportDialog", () => {
     await userEvent.click(screen.getByRole("button", { name: "View recording" }));
     expect(props.onClose).toHaveBeenCalledTimes(1);
   });
+
+  it("offers Cancel export while a render that can be stopped runs", async () => {
+    const onCancelExport = vi.fn();
+    const { rerender, props } = renderDialog({ phase: "exporting", progress: 0.42, onCancelExport });
+    screen.getByText("42%");
+    await userEvent.click(screen.getByRole("button", { name: "Cancel export" }));
+    expect(onCancelExport).toHaveBeenCalledTimes(1);
+    rerender(<ExportDialog {...props} phase="exporting" onCancelExport={undefined} />);
+    expect(screen.queryByRole("button", { name: "Cancel export" })).toBeNull();
+  });
 });

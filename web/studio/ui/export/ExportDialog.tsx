@@ -14,6 +14,8 @@ interface ExportDialogProps {
   readonly errorMessage: string;
   readonly onClose: () => void;
   readonly onConfirm: (name: string, preset: ExportPresetKey) => void;
+  /** Stops the render under way; offered only while one can be stopped. */
+  readonly onCancelExport?: () => void;
 }
 
 /**
@@ -28,6 +30,7 @@ export function ExportDialog({
   errorMessage,
   onClose,
   onConfirm,
+  onCancelExport,
 }: ExportDialogProps) {
   const titleId = useId();
   const [name, setName] = useState(() => exportedName(recordingName));
@@ -83,7 +86,7 @@ export function ExportDialog({
           )}
         </header>
 
-        {busy && <ExportProgress phase={phase} progress={progress} />}
+        {busy && <ExportProgress phase={phase} progress={progress} onCancel={onCancelExport} />}
 
         {phase === "done" && (
           <div className="studio-export-done">
@@ -155,7 +158,13 @@ export function ExportDialog({
   );
 }
 
-function ExportProgress({ phase, progress }: { readonly phase: ExportPhase; readonly progress: number }) {
+interface ExportProgressProps {
+  readonly phase: ExportPhase;
+  readonly progress: number;
+  readonly onCancel?: () => void;
+}
+
+function ExportProgress({ phase, progress, onCancel }: ExportProgressProps) {
   const percent = Math.round(progress * 100);
   const label = studioText(phase === "saving" ? "studioSavingExport" : "studioExporting");
   return (
@@ -175,6 +184,13 @@ function ExportProgress({ phase, progress }: { readonly phase: ExportPhase; read
         <div className="studio-export-bar-fill" style={{ width: `${percent}%` }} />
       </div>
       <p className="studio-export-percent">{percent}%</p>
+      {onCancel && (
+        <div className="studio-export-actions">
+          <button type="button" className="studio-editor-button" onClick={onCancel}>
+            {studioText("studioCancelExport")}
+          </button>
+        </div>
+      )}
     </div>
   );
 }

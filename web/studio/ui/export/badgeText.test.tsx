@@ -1,9 +1,9 @@
 // A badge must read the same over the preview's picture as in the exported file.
-import { render } from "@testing-library/react";
+import { vi } from "vitest";
 import { makeElement, makeProject } from "../../model/testing/fixtures";
 import type { ElementLayer } from "../../model/types";
-import { ElementOverlayView } from "../preview/ElementOverlayView";
 import { drawFrame } from "./drawFrame";
+import { overlaySprite } from "./overlaySprites";
 
 /** A 2D context that draws nothing and keeps the texts it was asked to fill. */
 function recordingContext(): { context: CanvasRenderingContext2D; texts: string[] } {
@@ -32,9 +32,16 @@ function exportedText(badge: ElementLayer): string[] {
   return texts;
 }
 
-function previewText(badge: ElementLayer): string {
-  const { container } = render(<ElementOverlayView layer={badge} />);
-  return container.textContent ?? "";
+/** The picture the preview shows and the host lays over its frames. */
+function spriteText(badge: ElementLayer): string[] {
+  const { context, texts } = recordingContext();
+  const getContext = vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(context as never);
+  try {
+    overlaySprite(badge, { width: 1920, height: 1080 });
+  } finally {
+    getContext.mockRestore();
+  }
+  return texts;
 }
 
 describe("a badge's text", () => {
@@ -43,8 +50,8 @@ describe("a badge's text", () => {
     ["its label", { ...badge, label: "Sale" }, "Sale"],
     ["nothing once the label was cleared", { ...badge, label: "" }, ""],
     ["New while it has no label at all", badge, "New"],
-  ])("is %s, in the preview and in the export", (_name, layer, expected) => {
-    expect(previewText(layer)).toBe(expected);
+  ])("is %s, in the preview's picture and in the page's export", (_name, layer, expected) => {
+    expect(spriteText(layer)).toEqual([expected]);
     expect(exportedText(layer)).toEqual([expected]);
   });
 });

@@ -6,7 +6,7 @@ function entryFor(seconds: number, speed: number) {
     id: "new-id",
     name: "  Demo (Edited)  ",
     blob: new Blob([new Uint8Array(1_572_864)]),
-    segments: [makeSegment(100, 100 + seconds / 2), makeSegment(0, seconds / 2)],
+    segments: [makeSegment(3700, 3700 + seconds / 2), makeSegment(0, seconds / 2)],
     transform: { speed },
     chapters: [{ id: "c1", label: "Intro", time: 75 }, { id: "c2", label: "Late", time: 3725.4996 }],
     finishedAt: new Date("2026-12-15T08:00:00Z"),
@@ -24,12 +24,14 @@ describe("exportEntry", () => {
     expect(entryFor(seconds, speed).duration).toBe(expected);
   });
 
-  it("carries the trimmed name, the size in MiB and the chapters at their source times", () => {
+  it("carries the trimmed name, the size in MiB and the chapters at their places in the output", () => {
+    // 3700-3745 s plays first, then 0-45 s; the chapter at 75 s was cut.
     const entry = entryFor(90, 1);
     expect(entry).toMatchObject({ id: "new-id", name: "Demo (Edited)", sizeMB: "1.5", filePath: "", url: "" });
-    expect(entry.chapters).toEqual([
-      { id: "c1", label: "Intro", time: 75_000, timestamp: "01:15" },
-      { id: "c2", label: "Late", time: 3_725_500, timestamp: "1:02:05" },
+    expect(entry.chapters).toEqual([{ id: "c2", label: "Late", time: 25_500, timestamp: "00:25" }]);
+    expect(entryFor(7200, 2).chapters).toEqual([
+      { id: "c2", label: "Late", time: 12_750, timestamp: "00:12" },
+      { id: "c1", label: "Intro", time: 1_837_500, timestamp: "30:37" },
     ]);
   });
 

@@ -1,5 +1,6 @@
 // The library entry an export becomes. The host names the file and fills in its path.
 import { formatClock } from "../../model/clock";
+import { chaptersThroughEdit, type PlacedChapter } from "../../model/editedChapters";
 import { sizeInMegabytes } from "../../model/media";
 import { editedDuration } from "../../model/timeline";
 import type { Chapter, Segment, TransformSettings } from "../../model/types";
@@ -16,18 +17,14 @@ export interface ExportEntryInputs {
   readonly finishedAt: Date;
 }
 
-/** Chapters keep their source times: the library shows them against the original's clock. */
-export function chapterEntry(chapter: Chapter): ChapterEntry {
-  return {
-    id: chapter.id,
-    label: chapter.label,
-    time: Math.round(chapter.time * 1000),
-    timestamp: formatClock(chapter.time),
-  };
+/** A chapter at its place in the exported file (`time` in output seconds). */
+export function chapterEntry({ chapter, time }: PlacedChapter): ChapterEntry {
+  return { id: chapter.id, label: chapter.label, time: Math.round(time * 1000), timestamp: formatClock(time) };
 }
 
 export function exportEntry(inputs: ExportEntryInputs): SavedRecording {
-  const outputSeconds = editedDuration(inputs.segments) / exportSpeed(inputs.transform);
+  const speed = exportSpeed(inputs.transform);
+  const outputSeconds = editedDuration(inputs.segments) / speed;
   return {
     id: inputs.id,
     name: inputs.name.trim(),
@@ -37,7 +34,7 @@ export function exportEntry(inputs: ExportEntryInputs): SavedRecording {
     duration: formatClock(outputSeconds),
     sizeMB: sizeInMegabytes(inputs.blob.size),
     date: inputs.finishedAt,
-    chapters: inputs.chapters.map(chapterEntry),
+    chapters: chaptersThroughEdit(inputs.chapters, inputs.segments, speed).map(chapterEntry),
   };
 }
 

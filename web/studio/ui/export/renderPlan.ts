@@ -125,3 +125,22 @@ export function fadeGain(p: number, total: number, gain: number, fadeIn: number,
   if (fadeOut > 0 && total - p < fadeOut) value *= Math.max(0, (total - p) / fadeOut);
   return Math.min(1, Math.max(0, value));
 }
+
+/** The codecs of the preferred container types, in their order. */
+export function codecPreference(mimeCandidates: readonly string[]): ("vp9" | "vp8")[] {
+  const codecs: ("vp9" | "vp8")[] = [];
+  for (const candidate of mimeCandidates) {
+    for (const codec of ["vp9", "vp8"] as const) if (candidate.includes(codec) && !codecs.includes(codec)) codecs.push(codec);
+  }
+  return codecs;
+}
+
+/**
+ * The output size: the preset's on the canvas path; the source's own (made
+ * even, as the encoders need) when the edit leaves the picture as it is.
+ */
+export function outputSize(plan: RenderPlan, preset: ResolvedPreset, source: SourceSize): SourceSize {
+  if (plan.canvasPath || source.width <= 0 || source.height <= 0) return { width: preset.width, height: preset.height };
+  const even = (side: number) => Math.max(2, Math.round(side / 2) * 2);
+  return { width: even(source.width), height: even(source.height) };
+}

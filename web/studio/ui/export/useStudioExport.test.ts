@@ -2,7 +2,9 @@ import { act, renderHook } from "@testing-library/react";
 import type { SavedRecording } from "../../../shell/recordings";
 import { makeProject, makeSegment } from "../../model/testing/fixtures";
 import type { StudioProject } from "../../model/types";
-import { useStudioExport, type ExportServices } from "./useStudioExport";
+import { pageExportRoute, type ExportRoute, type PageRouteServices } from "./exportRoutes";
+import { ExportCancelled, type ExportEvents } from "./hostExport";
+import { useStudioExport } from "./useStudioExport";
 
 interface Deferred<T> {
   promise: Promise<T>;
@@ -26,13 +28,20 @@ const project: StudioProject = makeProject({
   chapters: [{ id: "c1", label: "Start", time: 75 }],
 });
 
-function setUp(overrides: { saveFolder?: string; project?: StudioProject | null; video?: HTMLVideoElement | null } = {}) {
+interface SetUpOptions {
+  saveFolder?: string;
+  project?: StudioProject | null;
+  video?: HTMLVideoElement | null;
+  route?: ExportRoute;
+}
+
+function setUp(overrides: SetUpOptions = {}) {
   const rendering = deferred<Blob>();
   const saving = deferred<SavedRecording>();
-  const services: ExportServices = {
+  const services: PageRouteServices = {
+    loadMedia: async () => [],
     render: vi.fn(() => rendering.promise),
     save: vi.fn(() => saving.promise),
-    newId: () => "export-1",
     now: () => new Date("2026-12-15T08:00:00Z"),
   };
   const pausePreview = vi.fn();
@@ -40,16 +49,32 @@ function setUp(overrides: { saveFolder?: string; project?: StudioProject | null;
   const hook = renderHook(() =>
     useStudioExport({
       video: overrides.video === undefined ? video : overrides.video,
+      source: "/home/ana/Kavio/Demo.webm",
       project: overrides.project === undefined ? project : overrides.project,
-      storedMedia: [],
       saveFolder: overrides.saveFolder ?? "/home/ana/Kavio",
       pausePreview,
       onExported,
-      services,
+      route: overrides.route ?? pageExportRoute(services),
+      newId: () => "export-1",
     }),
   );
   act(() => hook.result.current.openDialog());
   return { hook, rendering, saving, services, pausePreview, onExported };
+}
+
+/** A route like the host's: it can be stopped, and reports its own progress. */
+function stoppableRoute() {
+  const saved = deferred<SavedRecording>();
+  let events: ExportEvents | null = null;
+  const cancel = vi.fn(() => saved.reject(new ExportCancelled()));
+  const route: ExportRoute = {
+    drivesVideo: false,
+    start: vi.fn((_job, given) => {
+      events = given;
+      return { saved: saved.promise, cancel };
+    }),
+  };
+  return { route, saved, cancel, events: () => events! };
 }
 
 describe("useStudioExport", () => {
@@ -57,7 +82,10 @@ describe("useStudioExport", () => {
     const { hook, rendering, saving, services, pausePreview, onExported } = setUp();
     act(() => hook.result.current.confirm("Cut", "720p"));
     expect(hook.result.current).toMatchObject({ phase: "exporting", progress: 0, busy: true });
-    expect(pausePreview).toHaveBeenCalledTimes(1);
+    expect(pausePreview).toHaveBeenCalledWith(true);
+    expect(hook.result.current.cancel).toBeUndefined();
+    // The route reads the imported files from storage before it renders.
+    await act(async () => undefined);
     const request = vi.mocked(services.render).mock.calls[0][1];
     expect(request).toMatchObject({ preset: "720p", segments: project.segments, muted: project.muted });
 
@@ -69,7 +97,8 @@ describe("useStudioExport", () => {
     const [folder, entry] = vi.mocked(services.save).mock.calls[0];
     expect(folder).toBe("/home/ana/Kavio");
     expect(entry).toMatchObject({ id: "export-1", name: "Cut", duration: "01:30", sizeMB: "0.0" });
-    expect(entry.chapters).toEqual([{ id: "c1", label: "Start", time: 75_000, timestamp: "01:15" }]);
+    // The chapter at 75 s lies in a cut part of the source.
+    expect(entry.chapters).toEqual([]);
 
     const saved = { ...entry, filePath: "/home/ana/Kavio/Cut.webm", url: "file:///home/ana/Kavio/Cut.webm" };
     await act(async () => saving.resolve(saved));
@@ -109,11 +138,12 @@ describe("useStudioExport", () => {
     expect(hook.result.current).toMatchObject({ phase: "idle", open: false });
   });
 
-  it("cannot be closed or started twice while rendering", () => {
+  it("cannot be closed or started twice while rendering", async () => {
     const { hook, services } = setUp();
     act(() => hook.result.current.confirm("Cut", "1080p"));
     act(() => hook.result.current.confirm("Again", "1080p"));
     act(() => hook.result.current.closeDialog());
+    await act(async () => undefined);
     expect(services.render).toHaveBeenCalledTimes(1);
     expect(hook.result.current).toMatchObject({ open: true, phase: "exporting" });
   });
@@ -125,5 +155,31 @@ describe("useStudioExport", () => {
     act(() => hook.result.current.closeDialog());
     act(() => hook.result.current.openDialog());
     expect(hook.result.current).toMatchObject({ open: true, phase: "idle", errorMessage: "" });
+  });
+
+  it("stops a render that can be stopped and returns to the form without a message", async () => {
+    const { route, saved, cancel, events } = stoppableRoute();
+    const { hook, pausePreview, onExported } = setUp({ route });
+    act(() => hook.result.current.confirm("Cut", "1080p"));
+    expect(pausePreview).toHaveBeenCalledWith(false);
+    expect(vi.mocked(route.start).mock.calls[0][0]).toMatchObject({ source: "/home/ana/Kavio/Demo.webm", id: "export-1" });
+    act(() => events().onProgress(0.3));
+    expect(hook.result.current.progress).toBe(0.3);
+
+    await act(async () => hook.result.current.cancel!());
+    expect(cancel).toHaveBeenCalledTimes(1);
+    await act(async () => saved.promise.catch(() => undefined));
+    expect(hook.result.current).toMatchObject({ phase: "idle", errorMessage: "", open: true, busy: false });
+    expect(hook.result.current.cancel).toBeUndefined();
+    expect(onExported).not.toHaveBeenCalled();
+  });
+
+  it("offers no stop once the render is done and the result is being saved", () => {
+    const { route, events } = stoppableRoute();
+    const { hook } = setUp({ route });
+    act(() => hook.result.current.confirm("Cut", "1080p"));
+    expect(hook.result.current.cancel).toBeDefined();
+    act(() => events().onSaving());
+    expect(hook.result.current).toMatchObject({ phase: "saving", cancel: undefined });
   });
 });

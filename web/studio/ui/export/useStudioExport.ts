@@ -1,37 +1,24 @@
-// The export flow of the editor page: dialog state, rendering, saving into the
-// library and handing the new recording back to the window.
+// The export flow of the editor page: dialog state, running the export by its
+// route, and handing the new recording back to the window.
 import { useCallback, useRef, useState } from "react";
-import { hostSaveRecording, type SavedRecording } from "../../../shell/recordings";
+import type { SavedRecording } from "../../../shell/recordings";
 import type { StudioProject } from "../../model/types";
-import type { StoredMedia } from "../../persistence/media";
 import { studioText } from "../text/studioText";
-import { browserRenderEnvironment } from "./browserEnvironment";
-import { exportEntry } from "./exportEntry";
+import { defaultExportRoute, type ExportRoute } from "./exportRoutes";
 import { exportFailureKey, isExportBusy, type ExportPhase } from "./exportPhase";
-import { renderExport, type ExportRequest, type ExportVideo } from "./renderExport";
-
-export interface ExportServices {
-  readonly render: (video: ExportVideo, request: ExportRequest) => Promise<Blob>;
-  readonly save: (folder: string, recording: SavedRecording) => Promise<SavedRecording>;
-  readonly newId: () => string;
-  readonly now: () => Date;
-}
-
-export const browserExportServices: ExportServices = {
-  render: (video, request) => renderExport(video, request, browserRenderEnvironment),
-  save: hostSaveRecording,
-  newId: () => crypto.randomUUID(),
-  now: () => new Date(),
-};
+import { ExportCancelled, type RunningExport } from "./hostExport";
 
 interface StudioExportInputs {
   readonly video: HTMLVideoElement | null;
+  /** The recording's file. */
+  readonly source: string;
   readonly project: StudioProject | null;
-  readonly storedMedia: readonly StoredMedia[];
   readonly saveFolder: string;
-  readonly pausePreview: () => void;
+  /** Called as an export starts, told whether the export will play on the preview's video element. */
+  readonly pausePreview: (handsOverVideo: boolean) => void;
   readonly onExported: (recording: SavedRecording) => void;
-  readonly services?: ExportServices;
+  readonly route?: ExportRoute;
+  readonly newId?: () => string;
 }
 
 export interface StudioExport {
@@ -44,23 +31,27 @@ export interface StudioExport {
   readonly openDialog: () => void;
   readonly closeDialog: () => void;
   readonly confirm: (name: string, preset: string) => void;
+  /** Stops the render under way; absent when it cannot be stopped. */
+  readonly cancel?: () => void;
 }
 
 export function useStudioExport({
   video,
+  source,
   project,
-  storedMedia,
   saveFolder,
   pausePreview,
   onExported,
-  services = browserExportServices,
+  route,
+  newId = () => crypto.randomUUID(),
 }: StudioExportInputs): StudioExport {
   const [open, setOpen] = useState(false);
   const [phase, setPhase] = useState<ExportPhase>("idle");
   const [progress, setProgress] = useState(0);
   const [errorMessage, setErrorMessage] = useState("");
+  const [running, setRunning] = useState<RunningExport | null>(null);
   // Guards against a second confirm landing before the phase change renders.
-  const running = useRef(false);
+  const started = useRef(false);
 
   const openDialog = useCallback(() => {
     setPhase("idle");
@@ -69,68 +60,58 @@ export function useStudioExport({
   }, []);
 
   const closeDialog = useCallback(() => {
-    if (running.current) return;
+    if (started.current) return;
     setOpen(false);
     setPhase("idle");
   }, []);
 
   const confirm = useCallback(
     (name: string, preset: string) => {
-      if (!video || !project || saveFolder === "" || running.current) return;
-      running.current = true;
+      if (!video || !project || saveFolder === "" || started.current) return;
+      started.current = true;
       setPhase("exporting");
       setProgress(0);
       setErrorMessage("");
-      pausePreview();
-      const request: ExportRequest = {
-        segments: project.segments,
-        volume: project.volume,
-        muted: project.muted,
-        effects: project.effects,
-        transform: project.transform,
-        transition: project.transition,
-        adjust: project.adjust,
-        audio: project.audio,
-        textLayers: project.textLayers,
-        elementLayers: project.elementLayers,
-        annotationLayers: project.annotationLayers,
-        captions: project.captions,
-        mediaLayers: project.mediaLayers,
-        storedMedia,
-        preset,
-        onProgress: setProgress,
-      };
-      const run = async () => {
-        const blob = await services.render(video, request);
-        const finishedAt = services.now();
-        setPhase("saving");
-        const entry = exportEntry({
-          id: services.newId(),
-          name,
-          blob,
-          segments: project.segments,
-          transform: project.transform,
-          chapters: project.chapters,
-          finishedAt,
-        });
-        return services.save(saveFolder, entry);
-      };
-      run().then(
+      const chosen = route ?? defaultExportRoute();
+      pausePreview(chosen.drivesVideo);
+      const job = chosen.start(
+        { video, source, project, folder: saveFolder, id: newId(), name, preset },
+        { onProgress: setProgress, onSaving: () => setPhase("saving") },
+      );
+      setRunning(job);
+      job.saved.then(
         (saved) => {
-          running.current = false;
+          started.current = false;
+          setRunning(null);
           setPhase("done");
           setProgress(1);
           onExported(saved);
         },
         (error: unknown) => {
-          running.current = false;
+          started.current = false;
+          setRunning(null);
+          if (error instanceof ExportCancelled) {
+            setPhase("idle");
+            return;
+          }
           setErrorMessage(studioText(exportFailureKey(error)));
           setPhase("error");
         },
       );
     },
-    [video, project, storedMedia, saveFolder, pausePreview, onExported, services],
+    [video, source, project, saveFolder, pausePreview, onExported, route, newId],
   );
 
-  return { open, phase, progress, errorMessage, busy: isExportBusy(phase), openDialog, closeDialog, confirm };
+  const cancelJob = running?.cancel;
+  return {
+    open,
+    phase,
+    progress,
+    errorMessage,
+    busy: isExportBusy(phase),
+    openDialog,
+    closeDialog,
+    confirm,
+    cancel: phase === "exporting" && cancelJob ? cancelJob : undefined,
+  };
 }

@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import type { Size } from "../../model/composition";
 import type { MediaLayer } from "../../model/types";
 import { clipSeekTarget, type MediaSource } from "./overlayPlacement";
 
@@ -6,6 +7,8 @@ interface MediaOverlayViewProps {
   readonly layer: MediaLayer;
   readonly source: MediaSource;
   readonly sourceTime: number;
+  /** The picture's own size, once it has loaded. */
+  readonly onNaturalSize: (size: Size) => void;
 }
 
 /**
@@ -13,7 +16,7 @@ interface MediaOverlayViewProps {
  * follow the recording, which keeps them in step with pausing, scrubbing and
  * jumps over cuts at no extra cost.
  */
-export function MediaOverlayView({ layer, source, sourceTime }: MediaOverlayViewProps) {
+export function MediaOverlayView({ layer, source, sourceTime, onNaturalSize }: MediaOverlayViewProps) {
   const [clip, setClip] = useState<HTMLVideoElement | null>(null);
 
   useEffect(() => {
@@ -24,9 +27,27 @@ export function MediaOverlayView({ layer, source, sourceTime }: MediaOverlayView
 
   const style = { opacity: layer.opacity / 100 };
   if (source.type === "image") {
-    return <img className="studio-media-overlay" src={source.url} alt="" draggable={false} style={style} />;
+    return (
+      <img
+        className="studio-overlay-picture"
+        src={source.url}
+        alt=""
+        draggable={false}
+        style={style}
+        onLoad={(event) => onNaturalSize({ width: event.currentTarget.naturalWidth, height: event.currentTarget.naturalHeight })}
+      />
+    );
   }
   return (
-    <video ref={setClip} className="studio-media-overlay" src={source.url} muted playsInline preload="auto" style={style} />
+    <video
+      ref={setClip}
+      className="studio-overlay-picture"
+      src={source.url}
+      muted
+      playsInline
+      preload="auto"
+      style={style}
+      onLoadedMetadata={(event) => onNaturalSize({ width: event.currentTarget.videoWidth, height: event.currentTarget.videoHeight })}
+    />
   );
 }

@@ -1,12 +1,14 @@
-import type { CSSProperties, KeyboardEvent, PointerEvent, ReactNode } from "react";
+import type { KeyboardEvent, PointerEvent, ReactNode } from "react";
+import type { Rect } from "../../model/composition";
 import type { Overlay } from "../../model/types";
+import { rectStyle } from "./frameStyle";
 
 interface OverlayItemProps {
   readonly overlay: Overlay;
   readonly label: string;
   readonly selected: boolean;
-  /** Elements and media layers carry their own size factor. */
-  readonly scale?: number;
+  /** Where the overlay's drawing lies on the output frame. */
+  readonly area: Rect;
   readonly onPointerDown: (event: PointerEvent<HTMLElement>) => void;
   readonly onPointerMove: (event: PointerEvent<HTMLElement>) => void;
   readonly onPointerEnd: (event: PointerEvent<HTMLElement>) => void;
@@ -14,23 +16,18 @@ interface OverlayItemProps {
   readonly children: ReactNode;
 }
 
-/** One overlay centred on its anchor; it is selected by a press and dragged from there. */
+/** One overlay over the area its drawing covers; it is selected by a press and dragged from there. */
 export function OverlayItem({
   overlay,
   label,
   selected,
-  scale = 100,
+  area,
   onPointerDown,
   onPointerMove,
   onPointerEnd,
   onSelect,
   children,
 }: OverlayItemProps) {
-  const style: CSSProperties = {
-    left: `${overlay.x}%`,
-    top: `${overlay.y}%`,
-    transform: `translate(-50%, -50%) scale(${scale / 100})`,
-  };
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     // Space stays the page's play key; Enter selects, so the arrow keys can then move it.
     if (event.key !== "Enter") return;
@@ -42,7 +39,7 @@ export function OverlayItem({
       className="studio-overlay"
       data-kind={overlay.kind}
       data-selected={selected || undefined}
-      style={style}
+      style={rectStyle(area)}
       role="button"
       tabIndex={0}
       aria-label={label}

@@ -1,9 +1,13 @@
-import { useState, type MouseEvent } from "react";
-import type { MediaAsset, Overlay } from "../../model/types";
+import { useMemo, useState, type MouseEvent, type PointerEvent } from "react";
+import { mediaLayerRect, type Size } from "../../model/composition";
+import type { DrawnOverlay } from "../../model/overlayShapes";
+import type { MediaAsset, MediaLayer, Overlay } from "../../model/types";
 import type { SelectedOverlay } from "../editor/studioKeyboard";
+import { overlaySprite } from "../export/overlaySprites";
 import { studioText } from "../text/studioText";
-import { mediaLayerSource, overlaysAt, type OverlayLists } from "./overlayPlacement";
-import { OverlayContent } from "./OverlayContent";
+import { DrawnOverlayView } from "./DrawnOverlayView";
+import { MediaOverlayView } from "./MediaOverlayView";
+import { mediaLayerSource, overlaysAt, type MediaSource, type OverlayLists } from "./overlayPlacement";
 import { OverlayItem } from "./OverlayItem";
 import { useOverlayDrag, type OverlayDragCallbacks } from "./useOverlayDrag";
 
@@ -14,6 +18,8 @@ interface OverlayLayerProps extends OverlayDragCallbacks {
   readonly sourceTime: number;
   readonly selectedOverlay: SelectedOverlay | null;
   readonly onClearSelection: () => void;
+  /** The output frame the overlays are laid out on, in its own pixels. */
+  readonly frame: Size;
 }
 
 function overlayLabel(overlay: Overlay, assets: readonly MediaAsset[]): string {
@@ -27,8 +33,38 @@ function overlayLabel(overlay: Overlay, assets: readonly MediaAsset[]): string {
   }
 }
 
-function sizeFactor(overlay: Overlay): number | undefined {
-  return overlay.kind === "element" || overlay.kind === "media" ? overlay.scale : undefined;
+interface ItemHandlers {
+  readonly label: string;
+  readonly selected: boolean;
+  readonly onPointerDown: (event: PointerEvent<HTMLElement>) => void;
+  readonly onPointerMove: (event: PointerEvent<HTMLElement>) => void;
+  readonly onPointerEnd: (event: PointerEvent<HTMLElement>) => void;
+  readonly onSelect: () => void;
+}
+
+function DrawnOverlayItem({ overlay, frame, ...handlers }: ItemHandlers & { overlay: DrawnOverlay; frame: Size }) {
+  const sprite = useMemo(() => overlaySprite(overlay, frame), [overlay, frame]);
+  return (
+    <OverlayItem overlay={overlay} area={sprite.area} {...handlers}>
+      <DrawnOverlayView sprite={sprite} />
+    </OverlayItem>
+  );
+}
+
+interface MediaItemProps extends ItemHandlers {
+  readonly layer: MediaLayer;
+  readonly source: MediaSource;
+  readonly sourceTime: number;
+  readonly frame: Size;
+}
+
+function MediaOverlayItem({ layer, source, sourceTime, frame, ...handlers }: MediaItemProps) {
+  const [natural, setNatural] = useState<Size>({ width: 0, height: 0 });
+  return (
+    <OverlayItem overlay={layer} area={mediaLayerRect(layer, frame, natural)} {...handlers}>
+      <MediaOverlayView layer={layer} source={source} sourceTime={sourceTime} onNaturalSize={setNatural} />
+    </OverlayItem>
+  );
 }
 
 /** The overlays showing at the playhead, over the picture, each selectable and draggable. */
@@ -39,6 +75,7 @@ export function OverlayLayer({
   sourceTime,
   selectedOverlay,
   onClearSelection,
+  frame,
   ...callbacks
 }: OverlayLayerProps) {
   const [layer, setLayer] = useState<HTMLDivElement | null>(null);
@@ -51,24 +88,20 @@ export function OverlayLayer({
   return (
     <div ref={setLayer} className="studio-overlay-layer" onClick={onClick}>
       {overlaysAt(overlays, sourceTime).map((overlay) => {
-        const media = overlay.kind === "media" ? mediaLayerSource(overlay, mediaAssets, mediaUrls) : null;
-        if (overlay.kind === "media" && !media) return null;
         const reference = { kind: overlay.kind, id: overlay.id };
-        return (
-          <OverlayItem
-            key={`${overlay.kind}:${overlay.id}`}
-            overlay={overlay}
-            label={overlayLabel(overlay, mediaAssets)}
-            selected={selectedOverlay?.kind === overlay.kind && selectedOverlay.id === overlay.id}
-            scale={sizeFactor(overlay)}
-            onPointerDown={(event) => drag.start(reference, event)}
-            onPointerMove={drag.move}
-            onPointerEnd={drag.end}
-            onSelect={() => callbacks.onSelectOverlay(reference)}
-          >
-            <OverlayContent overlay={overlay} media={media} sourceTime={sourceTime} />
-          </OverlayItem>
-        );
+        const handlers: ItemHandlers = {
+          label: overlayLabel(overlay, mediaAssets),
+          selected: selectedOverlay?.kind === overlay.kind && selectedOverlay.id === overlay.id,
+          onPointerDown: (event) => drag.start(reference, event),
+          onPointerMove: drag.move,
+          onPointerEnd: drag.end,
+          onSelect: () => callbacks.onSelectOverlay(reference),
+        };
+        const key = `${overlay.kind}:${overlay.id}`;
+        if (overlay.kind !== "media") return <DrawnOverlayItem key={key} overlay={overlay} frame={frame} {...handlers} />;
+        const source = mediaLayerSource(overlay, mediaAssets, mediaUrls);
+        if (!source) return null;
+        return <MediaOverlayItem key={key} layer={overlay} source={source} sourceTime={sourceTime} frame={frame} {...handlers} />;
       })}
     </div>
   );

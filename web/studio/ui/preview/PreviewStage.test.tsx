@@ -19,6 +19,11 @@ beforeAll(() => {
   HTMLElement.prototype.setPointerCapture = () => undefined;
 });
 
+// jsdom cannot draw: overlays are laid out by their measured areas only, and
+// the drawing has its own tests in the real app.
+beforeEach(() => {
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
+});
 afterEach(() => vi.restoreAllMocks());
 afterAll(() => vi.unstubAllGlobals());
 
@@ -61,13 +66,24 @@ function layerAt(rect: { left: number; top: number; width: number; height: numbe
 }
 
 describe("PreviewStage overlays", () => {
-  it("draws a text overlay at its anchor with its own size and colour", async () => {
+  it("lays a text overlay over its drawing's area, in output pixels about its anchor", async () => {
     const harness = await renderStage();
     act(() => harness.controller().addTextLayer("Hello there", 0));
     const title = screen.getByRole("button", { name: "Hello there" });
-    expect(title.style.left).toBe("50%");
-    expect(title.style.top).toBe("85%");
-    expect(screen.getByText("Hello there").style.fontSize).toBe("32px");
+    const area = () => ({
+      left: parseFloat(title.style.left),
+      top: parseFloat(title.style.top),
+      width: parseFloat(title.style.width),
+      height: parseFloat(title.style.height),
+    });
+    const small = area();
+    // Centred on 50 % of the 1920 pixel frame, its baseline on 85 % of 1080.
+    expect(small.left + small.width / 2).toBeCloseTo(960, 0);
+    expect(small.top).toBeLessThan(918);
+    expect(small.top + small.height).toBeGreaterThan(918);
+    act(() => harness.controller().updateTextLayer(harness.project().textLayers[0].id, { fontSize: 64 }));
+    expect(area().width).toBeGreaterThan(small.width * 1.5);
+    expect(area().height).toBeGreaterThan(small.height * 1.3);
   });
 
   it("records no history while the drag moves and keeps the anchor inside the frame", async () => {
@@ -120,7 +136,7 @@ describe("PreviewStage overlays", () => {
     const caption = screen.getByRole("button", { name: "Subtitle" });
     fireEvent.pointerDown(caption, { button: 0 });
     fireEvent.pointerUp(caption);
-    fireEvent.click(screen.getByText("Subtitle"));
+    fireEvent.click(caption);
     expect(caption.getAttribute("aria-pressed")).toBe("true");
 
     fireEvent.click(layerAt({ left: 0, top: 0, width: 400, height: 200 }));
@@ -141,7 +157,7 @@ describe("PreviewStage overlays", () => {
       for (const asset of [logo, song, lost]) harness.controller().addMediaLayer(asset.id, 0);
     });
     act(() => harness.controller().updateMediaLayer(harness.project().mediaLayers[0].id, { opacity: 40 }));
-    const shown = document.querySelectorAll<HTMLImageElement>(".studio-media-overlay");
+    const shown = document.querySelectorAll<HTMLImageElement>('[data-kind="media"] img');
     expect([...shown].map((image) => image.getAttribute("src"))).toEqual(["blob:logo"]);
     expect(shown[0].style.opacity).toBe("0.4");
   });
@@ -159,27 +175,38 @@ describe("PreviewStage framing", () => {
     expect(document.querySelector(".studio-safe-zones") !== null).toBe(shows);
   });
 
-  it("applies the framing, crop and look, and puts a blurred copy behind the picture", async () => {
+  it("frames, crops and colours the picture by the export's numbers, over a blurred copy", async () => {
     const harness = await renderStage();
     act(() => {
       harness.controller().setTransform({ scale: 120, rotation: 90 });
       harness.controller().setAdjust({ cropTop: 10, backgroundType: "blur", backgroundBlur: 20, frameFit: "fill" });
       harness.controller().setEffects({ preset: "mono" });
+      harness.controller().addCaption("Over everything", 0);
     });
     const frame = document.querySelector<HTMLElement>(".studio-stage-frame")!;
-    expect(frame.style.transform).toBe("translate(0px, 0px) scale(1.2) rotate(90deg)");
+    expect([frame.style.width, frame.style.height]).toEqual(["1920px", "1080px"]);
     expect(document.querySelector<HTMLElement>(".studio-stage-crop")!.style.clipPath).toBe("inset(10% 0% 0% 0%)");
+    // Until the video reports its size it is taken as the frame's: filling the
+    // 1920 x 972 crop needs scale 1, times the user's 120 %, about the centre.
     const picture = document.querySelector<HTMLVideoElement>(".studio-stage-picture")!;
-    expect(picture.style.objectFit).toBe("cover");
+    expect([picture.style.left, picture.style.top, picture.style.width, picture.style.height]).toEqual([
+      "-192px",
+      "-108px",
+      "2304px",
+      "1296px",
+    ]);
+    expect(picture.style.transform).toMatch(/^rotate\(1\.57\d*rad\)$/);
     expect(picture.style.filter).toContain("grayscale(1)");
     const backdrop = document.querySelector<HTMLVideoElement>(".studio-stage-backdrop")!;
     expect(backdrop.muted).toBe(true);
     expect(backdrop.style.filter).toBe("blur(20px)");
+    expect(parseFloat(backdrop.style.width)).toBeCloseTo(1920 * 1.08);
+    // Overlays are neither cropped nor turned with the picture.
+    expect(document.querySelector(".studio-stage-crop .studio-overlay")).toBeNull();
+    expect(document.querySelector(".studio-stage-frame > .studio-overlay-layer .studio-overlay")).not.toBeNull();
   });
 
   it("shows the waveform strip only when it is switched on", async () => {
-    // jsdom cannot draw; the strip's drawing has its own tests.
-    vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
     const harness = await renderStage();
     expect(document.querySelector(".studio-waveform-strip")).toBeNull();
     act(() => harness.controller().setAudioSettings({ waveformOnVideo: true }));

@@ -1,18 +1,5 @@
-import { DEFAULT_ADJUST, DEFAULT_TRANSFORM } from "../../model/defaults";
-import { cropClipPath, frameBackground, frameTransform, pictureFit } from "./frameStyle";
-
-describe("frameTransform", () => {
-  it.each([
-    ["the defaults leave the frame in place", {}, "translate(0px, 0px) scale(1) rotate(0deg)"],
-    [
-      "offset, scale and rotation apply in that order",
-      { posX: -40, posY: 12, scale: 150, rotation: 90 },
-      "translate(-40px, 12px) scale(1.5) rotate(90deg)",
-    ],
-  ])("%s", (_name, patch, expected) => {
-    expect(frameTransform({ ...DEFAULT_TRANSFORM, ...patch })).toBe(expected);
-  });
-});
+import { DEFAULT_ADJUST } from "../../model/defaults";
+import { cropClipPath, frameBackground, stageScale } from "./frameStyle";
 
 describe("cropClipPath", () => {
   it.each([
@@ -28,19 +15,21 @@ describe("cropClipPath", () => {
   });
 });
 
-describe("pictureFit and frameBackground", () => {
-  it.each([
-    ["fit", "contain"],
-    ["fill", "cover"],
-  ] as const)("frame fit %s fits the picture with %s", (frameFit, expected) => {
-    expect(pictureFit(frameFit)).toBe(expected);
-  });
-
+describe("frameBackground", () => {
   it.each([
     ["solid shows the chosen colour", { backgroundType: "solid", backgroundColor: "#123456" }, "#123456"],
-    ["none is black whatever colour is stored", { backgroundType: "none", backgroundColor: "#123456" }, "#000"],
-    ["blur is black under the blurred copy", { backgroundType: "blur", backgroundColor: "#123456" }, "#000"],
+    ["none is the export's near-black whatever colour is stored", { backgroundType: "none", backgroundColor: "#123456" }, "#050608"],
+    ["blur has the same under the blurred copy", { backgroundType: "blur", backgroundColor: "#123456" }, "#050608"],
   ] as const)("%s", (_name, patch, expected) => {
     expect(frameBackground({ ...DEFAULT_ADJUST, ...patch })).toBe(expected);
+  });
+});
+
+describe("stageScale", () => {
+  it.each([
+    ["a 950 pixel preview of a 1080p frame", { width: 950, height: 534.375 }, { width: 1920, height: 1080 }, 950 / 1920],
+    ["a preview not measured yet", { width: 0, height: 0 }, { width: 1920, height: 1080 }, 0],
+  ])("%s", (_name, preview, output, expected) => {
+    expect(stageScale(preview, output)).toBeCloseTo(expected);
   });
 });

@@ -78,6 +78,7 @@ export const STUDIO_TEXTS: Readonly<Record<string, string>> = {
   studioExportFailed: "Export failed. Try again or download the original recording.",
   studioExportCaptureUnsupported: "This browser cannot render exports here. Download the original or try Chrome or Edge.",
   studioCancel: "Cancel",
+  studioCancelExport: "Cancel export",
   studioClose: "Close",
   studioRecordingMissing: "Recording not found",
   studioRecordingMissingBody: "This recording is not in your library on this browser.",

@@ -1,8 +1,10 @@
-// Where each part of an exported frame goes on the output canvas. Pure numbers,
-// so the drawing code only follows them.
-import { clipTimeToSeek } from "../../model/overlays";
-import { effectFilter, effectLook } from "../../model/effects";
-import type { AdjustSettings, EffectsSettings, FrameFit, MediaLayer, Segment, TransformSettings, TransitionSettings } from "../../model/types";
+// Where each part of an output frame goes, in output pixels: the one set of
+// numbers the export's drawing (on the page and on the host) and the
+// preview (scaled to its size) all follow, so what the preview shows is what
+// the exported file holds.
+import { clipTimeToSeek } from "./overlays";
+import { effectFilter, effectLook } from "./effects";
+import type { AdjustSettings, EffectsSettings, FrameFit, MediaLayer, Segment, TransformSettings, TransitionSettings } from "./types";
 
 export interface Size {
   readonly width: number;
@@ -79,6 +81,11 @@ export function picturePlacement(
   };
 }
 
+/** The picture's box before its rotation (which turns it about the box's centre). */
+export function pictureRect(placement: PicturePlacement, source: Size): Rect {
+  return centred(placement.centerX, placement.centerY, source.width * placement.scale, source.height * placement.scale);
+}
+
 export function mediaLayerRect(layer: Pick<MediaLayer, "x" | "y" | "scale">, canvas: Size, natural: Size): Rect {
   const size = natural.width > 0 && natural.height > 0 ? natural : UNKNOWN_MEDIA_SIZE;
   const box = Math.min(canvas.width, canvas.height) * MEDIA_BOX_SHARE;
@@ -111,11 +118,6 @@ export function transitionAlpha(
 export function layerClipTarget(layerStart: number, t: number, clipTime: number): number | null {
   // Tighter than the preview's: an exported frame is drawn once and kept.
   return clipTimeToSeek(layerStart, t, clipTime, 0.08);
-}
-
-/** A text box's width: the text plus padding, never wider than the given share of the frame. */
-export function labelBoxWidth(textWidth: number, canvasWidth: number, share: number): number {
-  return Math.min(canvasWidth * share, textWidth + 24);
 }
 
 /**

@@ -1,7 +1,7 @@
-import { DEFAULT_ADJUST, DEFAULT_EFFECTS, DEFAULT_TRANSFORM } from "../../model/defaults";
-import type { EffectsSettings } from "../../model/types";
-import { makeSegment } from "../../model/testing/fixtures";
-import type { TransitionSettings } from "../../model/types";
+import { DEFAULT_ADJUST, DEFAULT_EFFECTS, DEFAULT_TRANSFORM } from "./defaults";
+import type { EffectsSettings } from "./types";
+import { makeSegment } from "./testing/fixtures";
+import type { TransitionSettings } from "./types";
 import {
   backdropRect,
   cropRect,
@@ -11,7 +11,7 @@ import {
   pictureFilter,
   picturePlacement,
   transitionAlpha,
-} from "./frameLayout";
+} from "./composition";
 
 const canvas = { width: 1920, height: 1080 };
 

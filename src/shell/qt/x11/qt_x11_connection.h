@@ -12,4 +12,16 @@ inline xcb_connection_t* qtX11Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// The one `Filter` (a QAbstractNativeEventFilter) of the run, installed on
+// first use; it lives as long as the application's event loop.
+template <class Filter>
+Filter& installedEventFilter() {
+  static Filter* filter = [] {
+    auto* created = new Filter;
+    qApp->installNativeEventFilter(created);
+    return created;
+  }();
+  return *filter;
+}
+
 }  // namespace kavio::shell::x11

@@ -1,6 +1,5 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QWidget>
 #include <map>
 #include <xcb/xcb.h>
@@ -26,15 +25,6 @@ void configurePosition(xcb_connection_t* connection, xcb_window_t window, QPoint
 // on every top-level, so the hand-back to the root window reaches us here.
 class PositionHolder final : public QAbstractNativeEventFilter {
  public:
-  static PositionHolder& instance() {
-    static PositionHolder* holder = [] {
-      auto* created = new PositionHolder;  // lives as long as the application's event loop
-      qApp->installNativeEventFilter(created);
-      return created;
-    }();
-    return *holder;
-  }
-
   void hold(xcb_window_t window, QPoint target) { targets_[window] = target; }
   void release(xcb_window_t window) { targets_.erase(window); }
 
@@ -80,10 +70,10 @@ void holdUnmanagedPosition(const QWidget& window, std::optional<QPoint> target) 
   if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return;
   const auto native = xcb_window_t(window.winId());
   if (!target) {
-    PositionHolder::instance().release(native);
+    x11::installedEventFilter<PositionHolder>().release(native);
     return;
   }
-  PositionHolder::instance().hold(native, *target);
+  x11::installedEventFilter<PositionHolder>().hold(native, *target);
   // Qt may believe the window is already there and skip the request.
   configurePosition(connection, native, *target);
 }

@@ -1,6 +1,5 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 #include <set>
@@ -43,15 +42,6 @@ void requestSkipState(xcb_connection_t* connection, xcb_window_t native) {
 // top-level, so the map notifications reach the application.
 class MapWatcher final : public QAbstractNativeEventFilter {
  public:
-  static MapWatcher& instance() {
-    static MapWatcher* watcher = [] {
-      auto* created = new MapWatcher;  // lives as long as the application's event loop
-      qApp->installNativeEventFilter(created);
-      return created;
-    }();
-    return *watcher;
-  }
-
   void watch(xcb_window_t window) { windows_.insert(window); }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -93,7 +83,7 @@ void keepOutOfTaskbars(const QWidget& window) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
 
-  MapWatcher::instance().watch(native);
+  x11::installedEventFilter<MapWatcher>().watch(native);
   xcb_flush(connection);
 }
 

@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "lib/store/recording_entry.h"
-#include "support/file_size_limit.h"
+#include "../support/file_size_limit.h"
 
 namespace kavio::store::testing {
 

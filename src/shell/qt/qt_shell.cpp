@@ -76,6 +76,8 @@ Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording, ex
     events_.sendDirect(owner->second, "kavio://global-shortcut",
                        QString::fromStdString(Json{{"accelerator", accelerator}}.dump()));
   });
+  registerShellCommands(commands_, ShellCommandDependencies{events_, *tray_, *hotkeys_, hotkeyOwners_});
+  registerWindowOperations(commands_, [this](const QString& label) { return windowByLabel(label); });
 
   // One named profile for all three windows: local storage and IndexedDB are
   // shared between them and survive restarts.

@@ -2,10 +2,10 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge } from "../shell/testing/fakeBridge";
-import type { SavedRecording } from "../shell/recordings";
+import { installFakeBridge, uninstallFakeBridge } from "../platform/testing/fakeBridge";
+import type { SavedRecording } from "../recordings/recordings";
 import { LibraryPage, type LibraryPageProps } from "./LibraryPage";
-import { makeChapters, makeRecording } from "./testing";
+import { makeChapters, makeRecording } from "../recordings/testing";
 
 afterEach(() => uninstallFakeBridge());
 

@@ -1,4 +1,4 @@
-import type { SavedRecording } from "../shell/recordings";
+import type { SavedRecording } from "../recordings/recordings";
 import { RecordingRow } from "./RecordingRow";
 import { VirtualList } from "./VirtualList";
 

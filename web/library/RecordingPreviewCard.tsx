@@ -1,9 +1,9 @@
 import { Clapperboard, FolderOpen, Plus, Trash2 } from "lucide-react";
-import { revealLabel } from "../shell/platform";
+import { revealLabel } from "../platform/platform";
 import { useRef, useState } from "react";
-import { recordingDateText, recordingDurationText, recordingSizeText } from "../shell/recordingTexts";
-import { hostRevealRecording, type SavedRecording } from "../shell/recordings";
-import { usePlatform } from "../shell/usePlatform";
+import { recordingDateText, recordingDurationText, recordingSizeText } from "../recordings/recordingTexts";
+import { hostRevealRecording, type SavedRecording } from "../recordings/recordings";
+import { usePlatform } from "../platform/usePlatform";
 import { ChapterStrip } from "./ChapterStrip";
 import { chapterCountText } from "./libraryModel";
 import { RecordingNameEditor } from "./RecordingNameEditor";

@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, useState, type ReactNode, type UIEvent } from "react";
-import { useElementSize } from "../studio/ui/editor/useElementSize";
+import { useElementSize } from "../ui/useElementSize";
 import { scrollToShow, visibleRows } from "./windowing";
 
 type VirtualListProps<Item> = {

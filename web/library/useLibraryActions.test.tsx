@@ -3,10 +3,10 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { DeleteOutcome } from "../recorder/controller/types";
-import type { SavedRecording } from "../shell/recordings";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../shell/testing/fakeBridge";
+import type { SavedRecording } from "../recordings/recordings";
+import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../platform/testing/fakeBridge";
 import { LibraryPage } from "./LibraryPage";
-import { makeChapters, makeRecording } from "./testing";
+import { makeChapters, makeRecording } from "../recordings/testing";
 import { REPEAT_PRESS_MS, UNDO_WINDOW_MS, useLibraryActions } from "./useLibraryActions";
 
 const FOLDER = "/home/ana/Mirelo";

@@ -8,7 +8,7 @@ import {
   hostRenameRecording,
   hostRestoreRecording,
   type SavedRecording,
-} from "../shell/recordings";
+} from "../recordings/recordings";
 
 /** How long "Moved to Trash" offers its Undo. */
 export const UNDO_WINDOW_MS = 6_000;

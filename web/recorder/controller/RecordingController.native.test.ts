@@ -1,7 +1,7 @@
 // The controller with the host's own recorder: the same states, texts,
 // chapters and library entry as with the webview's recorder.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../shell/testing/fakeBridge";
+import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../platform/testing/fakeBridge";
 import { NATIVE_RECORDING_EVENT } from "../sources/nativeRecording";
 import {
   FakeMediaRecorder,

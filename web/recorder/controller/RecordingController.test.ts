@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../shell/testing/fakeBridge";
-import { stubLoopbackFetch, type SliceAnswer } from "../../shell/testing/fetchStub";
+import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../platform/testing/fakeBridge";
+import { stubLoopbackFetch, type SliceAnswer } from "../../platform/testing/fetchStub";
 import {
   domError,
   FakeAudioContext,

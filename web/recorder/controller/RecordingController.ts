@@ -2,20 +2,20 @@
 // that paints the encoded video, the countdown, the media recorder with pause
 // and chapters, and the hand-over to the host. Plain class; React reads it
 // through subscribe/getSnapshot.
-import { errorText, isInShell } from "../../shell/host";
-import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../shell/recordingUpload";
+import { errorText, isInShell } from "../../platform/host";
+import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../recordings/recordingUpload";
 import {
   hostDeleteRecording,
   hostListRecordings,
   TRASH_UNAVAILABLE,
   type SavedRecording,
-} from "../../shell/recordings";
+} from "../../recordings/recordings";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
 import { startNativeRecording } from "../sources/nativeRecording";
 import { countdownDigits } from "./countdown";
-import { formatTime } from "./formatTime";
+import { formatTime } from "../../recordings/formatTime";
 import { browserRecorderPlatform, type RecorderPlatform } from "./platform";
 import { NativeRecordingSession } from "./nativeSession";
 import { prepareNativeRecording, type StartNative } from "./prepareNativeRecording";

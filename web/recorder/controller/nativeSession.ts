@@ -3,7 +3,7 @@
 // stops and names the result.
 import type { NativeRecordingEnd, NativeRecordingHandle } from "../sources/nativeRecording";
 import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
-import type { RecordingDetails } from "../../shell/recordingUpload";
+import type { RecordingDetails } from "../../recordings/recordingUpload";
 import { recordingMetadata, savedRecording, type SaveOutcome } from "./saveRecording";
 import type { Chapter, RecordingErrorCode } from "./types";
 

@@ -1,9 +1,9 @@
 // Turns a finished upload into the saved recording: the host makes the file
 // and its index entry from the bytes it already received.
-import { fileUrlFor } from "../../shell/host";
-import type { FinishedUpload, RecordingMetadata, RecordingUpload } from "../../shell/recordingUpload";
-import type { SavedRecording } from "../../shell/recordings";
-import { formatTime } from "./formatTime";
+import { fileUrlFor } from "../../platform/host";
+import type { FinishedUpload, RecordingMetadata, RecordingUpload } from "../../recordings/recordingUpload";
+import type { SavedRecording } from "../../recordings/recordings";
+import { formatTime } from "../../recordings/formatTime";
 import { recordingName, sizeMbText } from "./recordingFile";
 import type { SaveDetails } from "./recordingSession";
 import type { RecordingErrorCode } from "./types";

@@ -2,7 +2,7 @@
 // chapters, error codes with the user's messages, and the outputs and
 // operations the shell and pages see.
 import type { RefObject } from "react";
-import type { ChapterEntry, SavedRecording } from "../../shell/recordings";
+import type { ChapterEntry, SavedRecording } from "../../recordings/recordings";
 import type {
   BubblePosition,
   BubbleShape,

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../shell/testing/fakeBridge";
-import { PRODUCT_LINKS } from "../../shell/main/productLinks";
+import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../platform/testing/fakeBridge";
+import { PRODUCT_LINKS } from "../../ui/productLinks";
 import type { RecordingPreferences } from "../preferences/preferences";
 import { LISTING_FAILED_HINT, LOOKING_HINT, NO_TARGETS_HINT } from "./captureTargetListing";
 import { makeMediaDevices, makeStream, tracksOf } from "../testing/fakeMedia";

@@ -1,6 +1,6 @@
 import { Camera, Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
-import { usePressOutside } from "../../shell/main/usePressOutside";
+import { usePressOutside } from "../../ui/usePressOutside";
 import { CAPTURE_TARGET_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
 import {
   modeFromPreferences,

@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
-import { invokeHost } from "../../shell/host";
-import { defaultSaveFolderText, getPlatform } from "../../shell/platform";
+import { invokeHost } from "../../platform/host";
+import { defaultSaveFolderText, getPlatform } from "../../platform/platform";
 
 /**
  * The save folder the page shows, worked out once when the page is first

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge } from "../../shell/testing/fakeBridge";
+import { installFakeBridge, uninstallFakeBridge } from "../../platform/testing/fakeBridge";
 import { makeFakeCanvas } from "../testing/fakeMedia";
 import { CAPTURE_FRAME_EVENT } from "./captureSources";
 import { NATIVE_FIRST_FRAME_TIMEOUT_MS, startNativeCaptureStream } from "./nativeCapture";

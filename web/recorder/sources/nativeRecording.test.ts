@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../shell/testing/fakeBridge";
+import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../platform/testing/fakeBridge";
 import {
   NATIVE_RECORDING_EVENT,
   NativeRecordingUnavailable,

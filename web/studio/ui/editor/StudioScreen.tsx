@@ -1,4 +1,4 @@
-import type { SavedRecording } from "../../../shell/recordings";
+import type { SavedRecording } from "../../../recordings/recordings";
 import { EmptyStudioPage } from "./EmptyStudioPage";
 import { MissingRecordingView } from "./MissingRecordingView";
 import { StudioEditorPage } from "./StudioEditorPage";

@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef } from "react";
-import { runKeyAction, type KeyActionTarget } from "./keyActions";
-import { keyActionFor } from "./studioKeyboard";
+import { runKeyAction, type KeyActionTarget } from "../common/keyActions";
+import { keyActionFor } from "../common/studioKeyboard";
 
 // Places where the user types or picks keep every key: S types an "s" there,
 // Space a space, Delete deletes a character.

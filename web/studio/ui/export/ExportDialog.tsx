@@ -1,8 +1,8 @@
 import { CheckCircle2, Loader2, X } from "lucide-react";
 import { useEffect, useId, useRef, useState } from "react";
 import { studioText } from "../text/studioText";
-import { exportedName } from "./exportEntry";
-import { EXPORT_PRESETS, presetChoice, type ExportPresetKey } from "./exportPresets";
+import { exportedName } from "../../export/exportEntry";
+import { EXPORT_PRESETS, presetChoice, type ExportPresetKey } from "../../export/exportPresets";
 import { isExportBusy, type ExportPhase } from "./exportPhase";
 import "./export-dialog.css";
 

@@ -1,9 +1,9 @@
 import { act, renderHook } from "@testing-library/react";
-import type { SavedRecording } from "../../../shell/recordings";
+import type { SavedRecording } from "../../../recordings/recordings";
 import { makeProject, makeSegment } from "../../model/testing/fixtures";
 import type { StudioProject } from "../../model/types";
-import { pageExportRoute, type ExportRoute, type PageRouteServices } from "./exportRoutes";
-import { ExportCancelled, type ExportEvents } from "./hostExport";
+import { pageExportRoute, type ExportRoute, type PageRouteServices } from "../../export/exportRoutes";
+import { ExportCancelled, type ExportEvents } from "../../export/hostExport";
 import { useStudioExport } from "./useStudioExport";
 
 interface Deferred<T> {

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import type { OverlaySprite } from "../export/overlaySprites";
+import type { OverlaySprite } from "../../export/overlaySprites";
 
 /** A text, element, annotation or caption: the same picture of it the export lays over its frames. */
 export function DrawnOverlayView({ sprite }: { readonly sprite: OverlaySprite }) {

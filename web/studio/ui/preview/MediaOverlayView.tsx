@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import type { Size } from "../../model/composition";
 import type { MediaLayer } from "../../model/types";
-import { clipSeekTarget, type MediaSource } from "./overlayPlacement";
+import { clipSeekTarget, type MediaSource } from "../../model/overlayPlacement";
 
 interface MediaOverlayViewProps {
   readonly layer: MediaLayer;

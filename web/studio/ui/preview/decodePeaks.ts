@@ -1,6 +1,6 @@
 // Reads a recording's sound into waveform peaks. The browser pieces are passed
 // in, so the failure paths can be exercised without real audio.
-import { loadUrlBytes } from "../../../shell/loadUrlBytes";
+import { loadUrlBytes } from "../../../platform/loadUrlBytes";
 import { reducePeaks } from "./waveformPeaks";
 
 export interface PeakDecoder {

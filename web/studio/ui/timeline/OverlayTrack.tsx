@@ -1,5 +1,5 @@
 import type { MouseEvent } from "react";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { studioText } from "../text/studioText";
 import { laneAreaHeight, laneTop, LANE_HEIGHT_PX, overlayRowHeight, type LanedItem } from "./overlayLanes";
 import type { TimelineOverlayItem } from "./overlayItems";

@@ -1,7 +1,7 @@
 // What a timeline drag is doing and the times it produces. The hook that
 // follows the pointer keeps one of these per press and asks these rules for
 // every move.
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { snapTime } from "./timelineSnap";
 
 export type EdgeSide = "start" | "end";

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeBridge, uninstallFakeBridge } from "../platform/testing/fakeBridge";
-import type { SavedRecording } from "../recordings/recordings";
+import type { SavedRecording } from "../recordings/types";
 import { LibraryPage, type LibraryPageProps } from "./LibraryPage";
 import { makeChapters, makeRecording } from "../recordings/testing";
 

@@ -1,4 +1,4 @@
-import type { SavedRecording } from "../recordings/recordings";
+import type { SavedRecording } from "../recordings/types";
 import { ConfirmDeleteDialog } from "./ConfirmDeleteDialog";
 import { LibraryEmptyState } from "./LibraryEmptyState";
 import { savedLocallyText, savedOnComputerText, shownRecording } from "./libraryModel";

@@ -1,7 +1,7 @@
 import { Trash2 } from "lucide-react";
 import { useState } from "react";
 import { recordingDateText, recordingDurationText, recordingShortDateText, recordingSizeText } from "../recordings/recordingTexts";
-import type { SavedRecording } from "../recordings/recordings";
+import type { SavedRecording } from "../recordings/types";
 
 type RecordingRowProps = {
   recording: SavedRecording;

@@ -1,6 +1,6 @@
 // How a saved recording's facts read on screen.
 import { formatTime } from "./formatTime";
-import type { SavedRecording } from "./recordings";
+import type { SavedRecording } from "./types";
 
 export function recordingSizeText(recording: Pick<SavedRecording, "sizeMB">): string {
   return `${recording.sizeMB} MB`;

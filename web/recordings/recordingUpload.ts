@@ -8,7 +8,7 @@
 // while the failure looks passing, and after a lasting failure the upload can
 // still be finished with the bytes that arrived.
 import { errorText, invokeHost } from "../platform/host";
-import type { ChapterEntry, SavedFile } from "./recordings";
+import type { ChapterEntry, SavedFile } from "./types";
 
 /** Small enough for the host to hold each slice whole before writing it. */
 export const UPLOAD_SLICE_BYTES = 8 * 1024 * 1024;

@@ -2,43 +2,7 @@
 // recordings store. The host keeps snake_case keys; they are mapped here only.
 import { fileUrlFor, invokeHost } from "../platform/host";
 import { uploadRecordingBytes } from "./recordingUpload";
-
-export type ChapterEntry = {
-  id: string;
-  label: string;
-  /** Milliseconds of recorded time, a whole number. */
-  time: number;
-  timestamp: string;
-};
-
-/** One entry of the save folder's index, as the host returns it. */
-export type RecordingEntry = {
-  id: string;
-  name: string;
-  file_name: string;
-  file_path: string;
-  duration: string;
-  size_mb: string;
-  date: string;
-  chapters: ChapterEntry[];
-};
-
-export type SavedFile = { file_path: string; file_name: string };
-
-export type SavedRecording = {
-  id: string;
-  name: string;
-  filePath: string;
-  url: string;
-  /** The bytes of a recording just made or exported; empty for one read back from the folder. */
-  blob: Blob;
-  /** MM:SS, or HH:MM:SS from one hour on. */
-  duration: string;
-  /** Mebibytes with one decimal, as text. */
-  sizeMB: string;
-  date: Date;
-  chapters: ChapterEntry[];
-};
+import type { RecordingEntry, SavedRecording } from "./types";
 
 export function savedRecordingFromEntry(entry: RecordingEntry): SavedRecording {
   return {

@@ -1,5 +1,5 @@
-import type { SavedRecording } from "./recordings";
-import type { ChapterEntry } from "./recordings";
+import type { SavedRecording } from "./types";
+import type { ChapterEntry } from "./types";
 
 /** A listed recording (empty blob), with whatever a test cares about overridden. */
 export function makeRecording(overrides: Partial<SavedRecording> & { id: string }): SavedRecording {

@@ -1,11 +1,13 @@
+// Shared by pages of every feature: the measured size of one element.
 import { useEffect, useState } from "react";
-import type { Size } from "../studio/ui/common/stageFit";
+/** Content width and height in CSS pixels. */
+export type ElementSize = { readonly width: number; readonly height: number };
 
-const UNMEASURED: Size = { width: 0, height: 0 };
+const UNMEASURED: ElementSize = { width: 0, height: 0 };
 
 /** The content size of an element, following its resizes. */
-export function useElementSize(element: HTMLElement | null): Size {
-  const [size, setSize] = useState<Size>(UNMEASURED);
+export function useElementSize(element: HTMLElement | null): ElementSize {
+  const [size, setSize] = useState<ElementSize>(UNMEASURED);
   useEffect(() => {
     if (!element || typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(([entry]) => {

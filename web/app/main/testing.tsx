@@ -3,7 +3,7 @@
 import { vi } from "vitest";
 import type { RecordingControllerView } from "../../recorder/controller/useRecordingController";
 import { formatTime } from "../../recordings/formatTime";
-import type { SavedRecording } from "../../recordings/recordings";
+import type { SavedRecording } from "../../recordings/types";
 import { INITIAL_STATE } from "../../recorder/controller/attempt";
 
 export type FakeController = {

@@ -4,12 +4,8 @@
 // through subscribe/getSnapshot.
 import { errorText, isInShell } from "../../platform/host";
 import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../recordings/recordingUpload";
-import {
-  hostDeleteRecording,
-  hostListRecordings,
-  TRASH_UNAVAILABLE,
-  type SavedRecording,
-} from "../../recordings/recordings";
+import { hostDeleteRecording, hostListRecordings, TRASH_UNAVAILABLE } from "../../recordings/recordings";
+import type { SavedRecording } from "../../recordings/types";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
@@ -27,13 +23,8 @@ import { RecordingResources } from "./recordingResources";
 import type { RecordingSession, SessionEvents } from "./recordingSession";
 import { INITIAL_STATE, type Attempt } from "./attempt";
 import { CANCELLED_REASON, errorForStartFailure, SCREEN_ENDED_REASON, StartAborted } from "./startFailure";
-import type {
-  DeleteOutcome,
-  RecordingControllerOperations,
-  RecordingControllerState,
-  RecordingLayout,
-  RecordingRequest,
-} from "./types";
+import type { RecordingControllerOperations, RecordingControllerState, RecordingLayout, RecordingRequest } from "./types";
+import type { DeleteOutcome } from "../../recordings/types";
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 

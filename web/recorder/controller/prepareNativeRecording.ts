@@ -13,7 +13,8 @@ import {
 import type { RecorderPlatform } from "./platform";
 import { openCameraVideo, type PrepareHooks } from "./prepareRecording";
 import type { RecordingResources } from "./recordingResources";
-import { RECORDING_ERROR_MESSAGES, type RecordingErrorCode, type RecordingRequest } from "./types";
+import { type RecordingRequest } from "./types";
+import { RECORDING_ERROR_MESSAGES, type RecordingErrorCode } from "../recordingErrors";
 
 export type PreparedNativeRecording = {
   handle: NativeRecordingHandle;

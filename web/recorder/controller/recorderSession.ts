@@ -3,7 +3,8 @@
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
 import type { RecordingDetails, RecordingUpload } from "../../recordings/recordingUpload";
 import { chooseContainer } from "./recordingFile";
-import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
+import type { RecordingSession, SessionEvents, SessionState } from "./recordingSession";
+import type { SaveDetails } from "./saveRecording";
 import { saveRecording, type SaveOutcome } from "./saveRecording";
 import type { Chapter } from "./types";
 

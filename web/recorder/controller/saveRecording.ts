@@ -2,11 +2,20 @@
 // and its index entry from the bytes it already received.
 import { fileUrlFor } from "../../platform/host";
 import type { FinishedUpload, RecordingMetadata, RecordingUpload } from "../../recordings/recordingUpload";
-import type { SavedRecording } from "../../recordings/recordings";
+import type { SavedRecording } from "../../recordings/types";
 import { formatTime } from "../../recordings/formatTime";
 import { recordingName, sizeMbText } from "./recordingFile";
-import type { SaveDetails } from "./recordingSession";
-import type { RecordingErrorCode } from "./types";
+import type { Chapter, RecordingSource } from "./types";
+import type { RecordingErrorCode } from "../recordingErrors";
+
+export type SaveDetails = {
+  saveFolder: string;
+  source: RecordingSource;
+  durationMs: number;
+  chapters: Chapter[];
+  date: Date;
+  id: string;
+};
 
 export type FinishedRecording = SaveDetails & {
   upload: RecordingUpload | null;

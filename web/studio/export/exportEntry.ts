@@ -4,7 +4,7 @@ import { chaptersThroughEdit, type PlacedChapter } from "../model/editedChapters
 import { sizeInMegabytes } from "../model/media";
 import { editedDuration } from "../model/timeline";
 import type { Chapter, Segment, TransformSettings } from "../model/types";
-import type { ChapterEntry, SavedRecording } from "../../recordings/recordings";
+import type { ChapterEntry, SavedRecording } from "../../recordings/types";
 import { exportSpeed } from "./renderPlan";
 
 export interface ExportEntryInputs {

@@ -2,7 +2,8 @@
 // hostExport.ts); in an ordinary browser, which has no host, the page plays
 // the edit on the preview's video element and records it, then saves it.
 import { isInShell } from "../../platform/host";
-import { hostSaveRecording, type SavedRecording } from "../../recordings/recordings";
+import { hostSaveRecording } from "../../recordings/recordings";
+import type { SavedRecording } from "../../recordings/types";
 import type { StudioProject } from "../model/types";
 import { listMedia, type StoredMedia } from "../persistence/media";
 import { browserRenderEnvironment } from "./browserEnvironment";

@@ -5,7 +5,8 @@
 // page and its preview stay free meanwhile.
 import { shellBridge } from "../../platform/bridge";
 import { invokeHost } from "../../platform/host";
-import { savedRecordingFromEntry, type RecordingEntry, type SavedRecording } from "../../recordings/recordings";
+import { savedRecordingFromEntry } from "../../recordings/recordings";
+import type { RecordingEntry, SavedRecording } from "../../recordings/types";
 import { editedDuration } from "../model/timeline";
 import { drawnOverlays } from "../model/overlayShapes";
 import { hostExportRequest, type ExportProject, type HostExportOverlay, type HostExportOutput } from "../model/hostExportRequest";

@@ -34,7 +34,7 @@ import type {
   OverlayPatch,
   SubtitleCue,
 } from "../model/types";
-import type { EditOptions, MediaFile, ProjectEdit, SelectingEdit } from "./studioProjectStore";
+import type { EditOptions, MediaFile, ProjectEdit, SelectingEdit } from "./types";
 
 /** The part of the store the operations are built on. */
 export interface EditTarget {

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useSyncExternalStore } from "react";
 import type { StudioProjectOperations } from "./projectOperations";
-import { StudioProjectStore, type StoreOptions, type StudioProjectState, type StudioRecording } from "./studioProjectStore";
+import { StudioProjectStore, type StoreOptions } from "./studioProjectStore";
+import type { StudioProjectState, StudioRecording } from "./types";
 
 export type StudioProjectController = StudioProjectState & StudioProjectOperations;
 

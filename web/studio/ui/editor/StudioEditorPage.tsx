@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useState } from "react";
-import type { SavedRecording } from "../../../recordings/recordings";
+import type { SavedRecording } from "../../../recordings/types";
 import { parseClock } from "../../model/clock";
 import { DEFAULT_TRANSFORM } from "../../model/defaults";
 import { useStudioMediaFiles } from "../../state/useStudioMediaFiles";

@@ -1,4 +1,4 @@
-import type { SavedRecording } from "../../../recordings/recordings";
+import type { SavedRecording } from "../../../recordings/types";
 import { EmptyStudioPage } from "./EmptyStudioPage";
 import { MissingRecordingView } from "./MissingRecordingView";
 import { StudioEditorPage } from "./StudioEditorPage";

@@ -1,5 +1,5 @@
 import { act, renderHook } from "@testing-library/react";
-import type { SavedRecording } from "../../../recordings/recordings";
+import type { SavedRecording } from "../../../recordings/types";
 import { makeProject, makeSegment } from "../../model/testing/fixtures";
 import type { StudioProject } from "../../model/types";
 import { pageExportRoute, type ExportRoute, type PageRouteServices } from "../../export/exportRoutes";

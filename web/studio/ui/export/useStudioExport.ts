@@ -1,7 +1,7 @@
 // The export flow of the editor page: dialog state, running the export by its
 // route, and handing the new recording back to the window.
 import { useCallback, useRef, useState } from "react";
-import type { SavedRecording } from "../../../recordings/recordings";
+import type { SavedRecording } from "../../../recordings/types";
 import type { StudioProject } from "../../model/types";
 import { studioText } from "../text/studioText";
 import { defaultExportRoute, type ExportRoute } from "../../export/exportRoutes";

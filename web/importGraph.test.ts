@@ -66,8 +66,18 @@ describe("import circles", () => {
       ["d", ["d"]],
       ["e", ["a"]],
     ]);
-    expect(importCircles(graph)).toEqual([["a", "b", "c", "a"], ["d", "d"]]);
-    expect(importCircles(new Map([["a", ["b"]], ["b", []]]))).toEqual([]);
+    expect(importCircles(graph)).toEqual([
+      ["a", "b", "c", "a"],
+      ["d", "d"],
+    ]);
+    expect(
+      importCircles(
+        new Map([
+          ["a", ["b"]],
+          ["b", []],
+        ]),
+      ),
+    ).toEqual([]);
   });
 
   it("reads type-only, re-exported and dynamic imports", () => {

@@ -79,9 +79,7 @@ describe("page by window label", () => {
     const { bridge } = installFakeBridge({ label });
     const { container } = render(<RootView />);
     // The bubble window draws only while a bubble is wanted; preparing keeps its camera closed.
-    await act(() =>
-      bridge.emit(RECORDING_STATUS_EVENT, { ...DEFAULT_BUBBLE_STATUS, showRecordingHub: true }),
-    );
+    await act(() => bridge.emit(RECORDING_STATUS_EVENT, { ...DEFAULT_BUBBLE_STATUS, showRecordingHub: true }));
     const page = container.querySelector(".control-pill-page, .bubble-hub-window");
     expect(page?.getAttribute("data-theme")).toBe(theme);
     expect(root.getAttribute("data-theme")).toBe("light");

@@ -196,11 +196,11 @@ describe("chapters under the player", () => {
     const play = vi.spyOn(HTMLMediaElement.prototype, "play").mockResolvedValue(undefined);
     renderLibrary({ recordings: [makeRecording({ id: "a", chapters: makeChapters(3) })], selectedId: "a" });
     const list = screen.getByRole("list", { name: "Chapters" });
-    expect(within(list).getAllByRole("button").map((button) => button.textContent)).toEqual([
-      "00:00Chapter 1",
-      "00:01Chapter 2",
-      "00:02Chapter 3",
-    ]);
+    expect(
+      within(list)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["00:00Chapter 1", "00:01Chapter 2", "00:02Chapter 3"]);
     await userEvent.click(within(list).getByRole("button", { name: /Chapter 3/ }));
     const player = document.querySelector<HTMLVideoElement>(".recording-preview-player video")!;
     expect(player.currentTime).toBe(2);

@@ -16,7 +16,10 @@ export type LibraryPageProps = {
   onNewRecording: () => void;
   onOpenInStudio: (id: string) => void;
   /** Undo, delete for good and rename; without them the page only lists and deletes. */
-  actions?: Pick<LibraryActions, "trashed" | "problem" | "undo" | "confirming" | "deleteForGood" | "cancelDeleteForGood" | "rename">;
+  actions?: Pick<
+    LibraryActions,
+    "trashed" | "problem" | "undo" | "confirming" | "deleteForGood" | "cancelDeleteForGood" | "rename"
+  >;
 };
 
 /**

@@ -85,11 +85,7 @@ export function RecordingPreviewCard({
           <Plus size={16} aria-hidden="true" />
           New recording
         </button>
-        <button
-          type="button"
-          className="library-button library-button--danger"
-          onClick={() => onDelete(recording.id)}
-        >
+        <button type="button" className="library-button library-button--danger" onClick={() => onDelete(recording.id)}>
           <Trash2 size={16} aria-hidden="true" />
           Delete
         </button>

@@ -1,6 +1,11 @@
 import { Trash2 } from "lucide-react";
 import { useState } from "react";
-import { recordingDateText, recordingDurationText, recordingShortDateText, recordingSizeText } from "../recordings/recordingTexts";
+import {
+  recordingDateText,
+  recordingDurationText,
+  recordingShortDateText,
+  recordingSizeText,
+} from "../recordings/recordingTexts";
 import type { SavedRecording } from "../recordings/types";
 
 type RecordingRowProps = {

@@ -40,8 +40,16 @@ function setUp({ trashAvailable = true } = {}) {
       rename_recording: ({ id, name }) => {
         const found = listed.find((recording) => recording.id === id)!;
         found.name = String(name);
-        return { id, name, file_name: `${name}.webm`, file_path: `${FOLDER}/${name}.webm`, duration: found.duration,
-          size_mb: found.sizeMB, date: found.date.toISOString(), chapters: found.chapters };
+        return {
+          id,
+          name,
+          file_name: `${name}.webm`,
+          file_path: `${FOLDER}/${name}.webm`,
+          duration: found.duration,
+          size_mb: found.sizeMB,
+          date: found.date.toISOString(),
+          chapters: found.chapters,
+        };
       },
     },
   });

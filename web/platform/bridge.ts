@@ -47,9 +47,7 @@ export interface ShellWindow {
   startDragging(): Promise<void>;
 }
 
-export type TrayMenuItem =
-  | { kind: "item"; id: string; text: string; enabled: boolean }
-  | { kind: "separator" };
+export type TrayMenuItem = { kind: "item"; id: string; text: string; enabled: boolean } | { kind: "separator" };
 
 /** The icon shows whether a recording runs. */
 export type TrayLook = "idle" | "recording" | "paused";

@@ -1,13 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import {
-  NO_HOST_ERROR,
-  currentWindowLabel,
-  errorText,
-  fileUrlFor,
-  invokeHost,
-  isInShell,
-  openExternal,
-} from "./host";
+import { NO_HOST_ERROR, currentWindowLabel, errorText, fileUrlFor, invokeHost, isInShell, openExternal } from "./host";
 import { fakeFileUrl, installFakeBridge, uninstallFakeBridge } from "./testing/fakeBridge";
 
 afterEach(() => {
@@ -61,9 +53,7 @@ describe("inside the host", () => {
         },
       },
     });
-    await expect(invokeHost("ensure_save_folder", { folder: "C:\\x" })).rejects.toBe(
-      "Access is denied. (os error 5)",
-    );
+    await expect(invokeHost("ensure_save_folder", { folder: "C:\\x" })).rejects.toBe("Access is denied. (os error 5)");
   });
 
   it("opens links with the system browser, not a tab", async () => {

@@ -3,10 +3,16 @@
 // scheme is not supported"), but it serves them to XMLHttpRequest.
 
 /** The part of XMLHttpRequest used here, so tests can stand in for it. */
-export type BytesRequest = Pick<XMLHttpRequest, "open" | "send" | "status" | "response" | "responseType" | "onload" | "onerror">;
+export type BytesRequest = Pick<
+  XMLHttpRequest,
+  "open" | "send" | "status" | "response" | "responseType" | "onload" | "onerror"
+>;
 
 /** Fails with an error that names the URL when the request fails or answers with an HTTP error. */
-export function loadUrlBytes(url: string, createRequest: () => BytesRequest = () => new XMLHttpRequest()): Promise<ArrayBuffer> {
+export function loadUrlBytes(
+  url: string,
+  createRequest: () => BytesRequest = () => new XMLHttpRequest(),
+): Promise<ArrayBuffer> {
   return new Promise((resolve, reject) => {
     const request = createRequest();
     request.open("GET", url);

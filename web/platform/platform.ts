@@ -35,8 +35,7 @@ const PLATFORM_TRAITS: Record<Platform, PlatformTraits> = {
   },
 };
 
-const HOTKEY_HINT_TEMPLATE =
-  "{mod}+Shift+R start · {mod}+Shift+S stop · {mod}+Shift+P pause · {mod}+Shift+M chapter";
+const HOTKEY_HINT_TEMPLATE = "{mod}+Shift+R start · {mod}+Shift+S stop · {mod}+Shift+P pause · {mod}+Shift+M chapter";
 
 /** Components still waiting for the answer show the Mac wording. */
 const WAITING_PLATFORM: Platform = "macos";

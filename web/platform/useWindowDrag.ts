@@ -9,6 +9,9 @@ export function useWindowDrag() {
     if (!bridge || event.button !== 0) return;
     event.preventDefault();
     // Without a window manager that can move windows the region simply stays put.
-    bridge.currentWindow().startDragging().catch(() => {});
+    bridge
+      .currentWindow()
+      .startDragging()
+      .catch(() => {});
   }, []);
 }

@@ -1,10 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  recordingDateText,
-  recordingDurationText,
-  recordingShortDateText,
-  recordingSizeText,
-} from "./recordingTexts";
+import { recordingDateText, recordingDurationText, recordingShortDateText, recordingSizeText } from "./recordingTexts";
 
 describe("recording texts", () => {
   it("shows the size in MB as the recording states it", () => {

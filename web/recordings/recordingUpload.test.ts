@@ -67,25 +67,23 @@ describe("uploadRecordingBytes", () => {
       `${ENDPOINT}?offset=${UPLOAD_SLICE_BYTES}`,
       `${ENDPOINT}?offset=${2 * UPLOAD_SLICE_BYTES}`,
     ]);
-    expect(loopback.sent.map((slice) => slice.body.size)).toEqual([
-      UPLOAD_SLICE_BYTES,
-      UPLOAD_SLICE_BYTES,
-      5,
-    ]);
+    expect(loopback.sent.map((slice) => slice.body.size)).toEqual([UPLOAD_SLICE_BYTES, UPLOAD_SLICE_BYTES, 5]);
     for (const slice of loopback.sent) {
       expect(slice.method).toBe("POST");
       expect(slice.headers).toEqual({ "X-Kavio-Secret": SECRET, "Content-Type": "application/octet-stream" });
     }
     const edges = loopback.sent.map(({ body }) => bytesOf(new Blob([body.slice(0, 1), body.slice(-1)])));
-    expect(await Promise.all(edges)).toEqual([[1, 1], [2, 2], [3, 3]]);
+    expect(await Promise.all(edges)).toEqual([
+      [1, 1],
+      [2, 2],
+      [3, 3],
+    ]);
   });
 
   it("posts a slice only after the host answered the one before", async () => {
     installHost();
     const answers: Array<(response: Response) => void> = [];
-    const fetchStub = vi.fn(
-      () => new Promise<Response>((resolve) => answers.push(resolve)),
-    );
+    const fetchStub = vi.fn(() => new Promise<Response>((resolve) => answers.push(resolve)));
     vi.stubGlobal("fetch", fetchStub);
     const ok = { ok: true, status: 200, headers: new Headers(), text: async () => "" } as Response;
 
@@ -106,10 +104,7 @@ describe("uploadRecordingBytes", () => {
     const saved = await uploadRecordingBytes(FOLDER, new Blob([new Uint8Array([1, 2, 3])]), METADATA);
 
     expect(saved).toEqual(SAVED_FILE);
-    expect(host.invocations.map((call) => call.command)).toEqual([
-      "begin_recording_upload",
-      "finish_recording_upload",
-    ]);
+    expect(host.invocations.map((call) => call.command)).toEqual(["begin_recording_upload", "finish_recording_upload"]);
     expect(host.argsOf("begin_recording_upload")).toEqual([
       { folder: FOLDER, name: "Demo", chapters: METADATA.chapters },
     ]);
@@ -137,7 +132,12 @@ describe("uploadRecordingBytes", () => {
   it.each<[string, SliceAnswer, string, string]>([
     ["a full disk", { status: 507, text: "No space left on device" }, "No space left on device", "diskFull"],
     ["a refusal without text", { status: 403 }, "The host refused the recording bytes (HTTP 403).", "refused"],
-    ["a piece at the wrong offset", { status: 409, text: "does not follow", received: 5 }, "does not follow", "refused"],
+    [
+      "a piece at the wrong offset",
+      { status: 409, text: "does not follow", received: 5 },
+      "does not follow",
+      "refused",
+    ],
   ])("on %s, fails at once without retrying and never asks the host to drop the bytes", async (_case, answer, text) => {
     const { host, loopback } = setUp([{ status: 200 }, answer]);
 

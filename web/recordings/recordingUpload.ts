@@ -100,9 +100,7 @@ export async function uploadRecordingBytes(
 
 /** A refusal of the host that trying again will not change. */
 class LastingFailure extends Error {
-  constructor(
-    readonly failure: UploadFailure,
-  ) {
+  constructor(readonly failure: UploadFailure) {
     super(failure.text);
   }
 }
@@ -226,7 +224,8 @@ async function postSlice(ticket: UploadTicket, offset: number, slice: Blob): Pro
   if (response.ok) return;
   // A try whose answer was lost may have arrived after all.
   if (Number(response.headers.get("X-Kavio-Received")) === offset + slice.size) return;
-  const text = (await response.text().catch(() => "")) || `The host refused the recording bytes (HTTP ${response.status}).`;
+  const text =
+    (await response.text().catch(() => "")) || `The host refused the recording bytes (HTTP ${response.status}).`;
   if (response.status === DISK_FULL_STATUS) throw new LastingFailure({ kind: "diskFull", text });
   if (response.status < 500) throw new LastingFailure({ kind: "refused", text });
   throw new Error(text);

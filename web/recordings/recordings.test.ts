@@ -1,6 +1,13 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { NO_HOST_ERROR } from "../platform/host";
-import { hostDeleteRecording, hostEnsureSaveFolder, hostListRecordings, hostRevealRecording, hostSaveRecording, savedRecordingFromEntry } from "./recordings";
+import {
+  hostDeleteRecording,
+  hostEnsureSaveFolder,
+  hostListRecordings,
+  hostRevealRecording,
+  hostSaveRecording,
+  savedRecordingFromEntry,
+} from "./recordings";
 import type { RecordingEntry, SavedRecording } from "./types";
 import { fakeFileUrl, installFakeBridge, uninstallFakeBridge } from "../platform/testing/fakeBridge";
 import { bytesOf, stubLoopbackFetch } from "../platform/testing/fetchStub";

@@ -30,10 +30,7 @@ export async function hostListRecordings(folder: string): Promise<SavedRecording
 }
 
 /** The same record back, now with the path and URL of the file the host wrote. */
-export async function hostSaveRecording(
-  folder: string,
-  recording: SavedRecording,
-): Promise<SavedRecording> {
+export async function hostSaveRecording(folder: string, recording: SavedRecording): Promise<SavedRecording> {
   const saved = await uploadRecordingBytes(folder, recording.blob, {
     id: recording.id,
     name: recording.name,

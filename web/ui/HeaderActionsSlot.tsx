@@ -12,9 +12,7 @@ const HeaderActionsSlotContext = createContext<HeaderActionsSlotState | null>(nu
 
 export function HeaderActionsSlotProvider({ children }: { children: ReactNode }) {
   const [slot, setSlot] = useState<HTMLElement | null>(null);
-  return (
-    <HeaderActionsSlotContext.Provider value={{ slot, setSlot }}>{children}</HeaderActionsSlotContext.Provider>
-  );
+  return <HeaderActionsSlotContext.Provider value={{ slot, setSlot }}>{children}</HeaderActionsSlotContext.Provider>;
 }
 
 function useSlotState(): HeaderActionsSlotState {

@@ -31,13 +31,7 @@ export function LogoMark({ width }: { width: number }) {
           <circle cx={VIEW_WIDTH / 2} cy={VIEW_HEIGHT / 2} r="5.2" fill="#000" />
         </mask>
       </defs>
-      <rect
-        width={VIEW_WIDTH}
-        height={VIEW_HEIGHT}
-        rx="5.5"
-        fill={`url(#${gradientId})`}
-        mask={`url(#${maskId})`}
-      />
+      <rect width={VIEW_WIDTH} height={VIEW_HEIGHT} rx="5.5" fill={`url(#${gradientId})`} mask={`url(#${maskId})`} />
     </svg>
   );
 }

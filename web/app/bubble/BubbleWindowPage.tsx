@@ -36,10 +36,7 @@ export function BubbleWindowPage() {
   };
 
   return (
-    <div
-      className={`bubble-hub-window bubble-hub-window--${status.bubblePosition}`}
-      data-theme="light"
-    >
+    <div className={`bubble-hub-window bubble-hub-window--${status.bubblePosition}`} data-theme="light">
       <RecordingHub status={status} camera={camera} bubbleSize={bubbleSize} onResize={resize} onAction={act} />
     </div>
   );

@@ -15,12 +15,7 @@ export function HubHoverControls({ counting, paused, onAction }: HubHoverControl
     <div className="bubble-hub-hover">
       {/* Kept in its place, unseen, while counting down: the other buttons must
           not shift under the pointer when the recording begins. */}
-      <HubButton
-        label={pauseLabel}
-        title={pauseLabel}
-        reserved={counting}
-        onClick={() => onAction("toggle-pause")}
-      >
+      <HubButton label={pauseLabel} title={pauseLabel} reserved={counting} onClick={() => onAction("toggle-pause")}>
         {paused ? (
           <Play size={13} fill="currentColor" aria-hidden="true" />
         ) : (

@@ -9,7 +9,9 @@ async function renderOn(platform: string) {
   vi.resetModules();
   const { AboutPage } = await import("./AboutPage");
   installFakeBridge({ commands: { get_platform: () => platform } });
-  render(<AboutPage recordingCount={0} onOpenStudio={() => {}} onStartRecording={() => {}} onViewRecordings={() => {}} />);
+  render(
+    <AboutPage recordingCount={0} onOpenStudio={() => {}} onStartRecording={() => {}} onViewRecordings={() => {}} />,
+  );
 }
 
 describe("about page by platform", () => {

@@ -48,8 +48,8 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
 
       <AboutSection title="Support this work">
         <p>
-          Kavio is free on purpose — no account, no subscription, no uploads. A contribution helps cover hosting,
-          docs, and desktop signing. Support is optional and never unlocks features.
+          Kavio is free on purpose — no account, no subscription, no uploads. A contribution helps cover hosting, docs,
+          and desktop signing. Support is optional and never unlocks features.
         </p>
         <button
           type="button"
@@ -64,8 +64,8 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
 
       <AboutSection title="Kavio Studio">
         <p>
-          Trim, captions, overlays, and export — on the recordings already saved on this computer. Export writes a
-          new file and leaves the original untouched.
+          Trim, captions, overlays, and export — on the recordings already saved on this computer. Export writes a new
+          file and leaves the original untouched.
         </p>
         <button type="button" className="about-button" onClick={onOpenStudio}>
           <Clapperboard size={15} aria-hidden="true" />
@@ -88,9 +88,7 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
             <Circle size={10} fill="currentColor" aria-hidden="true" />
             Start recording
           </button>
-          {recordingCount > 0 && (
-            <TextButton onClick={onViewRecordings}>View recordings ({recordingCount})</TextButton>
-          )}
+          {recordingCount > 0 && <TextButton onClick={onViewRecordings}>View recordings ({recordingCount})</TextButton>}
         </div>
       </AboutSection>
 

@@ -109,14 +109,17 @@ describe("screens and navigation", () => {
         await userEvent.click(screen.getByRole("button", { name: "Open Studio" }));
       },
     ],
-  ])("the Studio reached from %s is empty even with a recording selected in the library", async (_from, reachStudio) => {
-    controller.view = { ...controller.view, recordings: recordings() };
-    renderApp();
-    await navTo(/^Recordings/);
-    await reachStudio();
-    screen.getByRole("heading", { name: "Untitled project" });
-    screen.getByText("Add a video to get started");
-  });
+  ])(
+    "the Studio reached from %s is empty even with a recording selected in the library",
+    async (_from, reachStudio) => {
+      controller.view = { ...controller.view, recordings: recordings() };
+      renderApp();
+      await navTo(/^Recordings/);
+      await reachStudio();
+      screen.getByRole("heading", { name: "Untitled project" });
+      screen.getByText("Add a video to get started");
+    },
+  );
 
   it("Recordings with nothing selected selects the first, which stays shown when the list reorders", async () => {
     controller.view = { ...controller.view, recordings: recordings() };

@@ -48,7 +48,17 @@ export function MainApp() {
         preferences,
         showBubbleOverlay,
       ),
-    [state, elapsed, countdown, cameraOn, canSwitchView, recordingLayout, presenterBubbleRequested, preferences, showBubbleOverlay],
+    [
+      state,
+      elapsed,
+      countdown,
+      cameraOn,
+      canSwitchView,
+      recordingLayout,
+      presenterBubbleRequested,
+      preferences,
+      showBubbleOverlay,
+    ],
   );
   const { floatingControlsUnavailable, bubbleWindowOnScreen } = useStatusPublisher(state, status);
   const overlays = recordingOverlays({

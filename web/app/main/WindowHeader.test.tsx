@@ -56,7 +56,10 @@ function renderHeader({
 }
 
 const nav = () => screen.getByRole("navigation", { name: "Main navigation" });
-const navButtonNames = () => within(nav()).getAllByRole("button").map((button) => button.getAttribute("aria-label") ?? button.textContent);
+const navButtonNames = () =>
+  within(nav())
+    .getAllByRole("button")
+    .map((button) => button.getAttribute("aria-label") ?? button.textContent);
 
 describe("header by window width", () => {
   it("at 700px shows icons only, the More button, and no Support or dividers", () => {
@@ -196,7 +199,13 @@ describe("header actions slot", () => {
     rerender(
       <MainThemeProvider>
         <HeaderActionsSlotProvider>
-          <WindowHeader platform="linux" screen="about" recordingCount={0} navigationDisabled={false} onNavigate={() => {}} />
+          <WindowHeader
+            platform="linux"
+            screen="about"
+            recordingCount={0}
+            navigationDisabled={false}
+            onNavigate={() => {}}
+          />
           <SlotUser />
         </HeaderActionsSlotProvider>
       </MainThemeProvider>,

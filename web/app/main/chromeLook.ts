@@ -17,8 +17,7 @@ export function chromeLook(platform: Platform | null, environment: ChromeEnviron
   if (platform) return { mac: platform === "macos", captionRight: platform === "windows" };
   // Outside the host there are no window buttons to make room for.
   if (!environment.inShell) return { mac: false, captionRight: false };
-  const macLike =
-    environment.navigatorPlatform.toLowerCase().includes("mac") || environment.userAgent.includes("Mac");
+  const macLike = environment.navigatorPlatform.toLowerCase().includes("mac") || environment.userAgent.includes("Mac");
   return { mac: macLike, captionRight: !macLike && environment.userAgent.includes("Windows") };
 }
 

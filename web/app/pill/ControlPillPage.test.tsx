@@ -2,7 +2,12 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_BUBBLE_STATUS } from "../../recorder/bubble/bubbleView";
-import { RECORDING_ACTION_EVENT, RECORDING_STATUS_EVENT, RECORDING_STATUS_REQUEST_EVENT, type RecordingStatus } from "../../recorder/protocol/types";
+import {
+  RECORDING_ACTION_EVENT,
+  RECORDING_STATUS_EVENT,
+  RECORDING_STATUS_REQUEST_EVENT,
+  type RecordingStatus,
+} from "../../recorder/protocol/types";
 import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../platform/testing/fakeBridge";
 import { ControlPillPage } from "./ControlPillPage";
 
@@ -28,8 +33,20 @@ describe("control pill states", () => {
   it.each([
     ["no status yet", null, "Preparing", null, []],
     ["preparing", { mode: "preparing", showControls: false }, "Preparing", null, []],
-    ["countdown 3", { mode: "countdown", showControls: false, countdown: 3 }, "Starting in 3", null, ["Stop and save recording"]],
-    ["countdown without a digit", { mode: "countdown", showControls: false, countdown: null }, "Starting in 3", null, ["Stop and save recording"]],
+    [
+      "countdown 3",
+      { mode: "countdown", showControls: false, countdown: 3 },
+      "Starting in 3",
+      null,
+      ["Stop and save recording"],
+    ],
+    [
+      "countdown without a digit",
+      { mode: "countdown", showControls: false, countdown: null },
+      "Starting in 3",
+      null,
+      ["Stop and save recording"],
+    ],
     ["recording", {}, "Recording", "01:05", ["Pause recording", "Stop and save recording"]],
     ["paused", { isPaused: true }, "Paused", "01:05", ["Resume recording", "Stop and save recording"]],
     [

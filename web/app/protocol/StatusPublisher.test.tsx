@@ -2,7 +2,12 @@ import { renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { RecordingState } from "../../recorder/controller/types";
 import { DEFAULT_PREFERENCES } from "../../recorder/preferences/preferences";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge, type FakeBridgeOptions } from "../../platform/testing/fakeBridge";
+import {
+  installFakeBridge,
+  uninstallFakeBridge,
+  type FakeBridge,
+  type FakeBridgeOptions,
+} from "../../platform/testing/fakeBridge";
 import { forgetBubblePosition, restoreMainWindow } from "../windows/windowHelpers";
 import { subscribeStatus } from "../../recorder/protocol/events";
 import { buildRecordingStatus } from "../../recorder/protocol/status";
@@ -40,11 +45,13 @@ function renderPublisher(first: Scene) {
   });
 }
 
-function install(windows: FakeBridgeOptions["windows"] = {
-  main: { visible: true, position: { x: 200, y: 100 }, size: { width: 1000, height: 700 } },
-  "control-pill": {},
-  "bubble-preview": {},
-}): FakeBridge {
+function install(
+  windows: FakeBridgeOptions["windows"] = {
+    main: { visible: true, position: { x: 200, y: 100 }, size: { width: 1000, height: 700 } },
+    "control-pill": {},
+    "bubble-preview": {},
+  },
+): FakeBridge {
   return installFakeBridge({ windows, commands: { get_platform: () => "linux" } });
 }
 
@@ -84,7 +91,11 @@ describe("status publication", () => {
     rerender({ state: "recording", elapsed: 2000 });
     await settle(fake);
     expect(fake.windowCalls.length).toBe(callsBefore);
-    expect(statusesSent(fake).map((status) => status.elapsed).slice(-2)).toEqual(["00:01", "00:02"]);
+    expect(
+      statusesSent(fake)
+        .map((status) => status.elapsed)
+        .slice(-2),
+    ).toEqual(["00:01", "00:02"]);
   });
 });
 

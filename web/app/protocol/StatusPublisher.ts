@@ -4,11 +4,7 @@
 // moves windows.
 import { useEffect, useMemo, useState } from "react";
 import type { RecordingState } from "../../recorder/controller/types";
-import {
-  syncRecordingWindows,
-  WindowChain,
-  type ArrangementInputs,
-} from "../windows/arrangement";
+import { syncRecordingWindows, WindowChain, type ArrangementInputs } from "../windows/arrangement";
 import { onStatusRequest, publishStatus, type Unsubscribe } from "../../recorder/protocol/events";
 import type { RecordingStatus } from "../../recorder/protocol/types";
 
@@ -62,10 +58,7 @@ export function useStatusPublisher(
 ): { floatingControlsUnavailable: boolean; bubbleWindowOnScreen: boolean } {
   const [floatingControlsUnavailable, setFloatingControlsUnavailable] = useState(false);
   const [bubbleWindowOnScreen, setBubbleWindowOnScreen] = useState(true);
-  const publisher = useMemo(
-    () => new StatusPublisher(setFloatingControlsUnavailable, setBubbleWindowOnScreen),
-    [],
-  );
+  const publisher = useMemo(() => new StatusPublisher(setFloatingControlsUnavailable, setBubbleWindowOnScreen), []);
 
   useEffect(() => publisher.answerRequests(), [publisher]);
 

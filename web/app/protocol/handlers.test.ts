@@ -90,16 +90,20 @@ describe("recording actions", () => {
     expect(deps.setBubbleSize).toHaveBeenCalledWith(stored);
   });
 
-  it.each([{ action: "set-bubble-size" }, { action: "set-bubble-size", size: "big" }, { action: "dance" }, null, "finish", { size: 2 }])(
-    "drops %j without touching anything",
-    (payload) => {
-      const { deps } = actionDeps("recording");
-      handleRecordingAction(payload, deps);
-      expect(deps.setBubbleSize).not.toHaveBeenCalled();
-      expect(deps.setShowBubbleOverlay).not.toHaveBeenCalled();
-      for (const operation of Object.values(deps.controller)) expect(operation).not.toHaveBeenCalled();
-    },
-  );
+  it.each([
+    { action: "set-bubble-size" },
+    { action: "set-bubble-size", size: "big" },
+    { action: "dance" },
+    null,
+    "finish",
+    { size: 2 },
+  ])("drops %j without touching anything", (payload) => {
+    const { deps } = actionDeps("recording");
+    handleRecordingAction(payload, deps);
+    expect(deps.setBubbleSize).not.toHaveBeenCalled();
+    expect(deps.setShowBubbleOverlay).not.toHaveBeenCalled();
+    for (const operation of Object.values(deps.controller)) expect(operation).not.toHaveBeenCalled();
+  });
 });
 
 describe("app commands", () => {

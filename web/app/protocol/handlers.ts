@@ -2,10 +2,7 @@
 // the floating windows, the tray and the hotkeys. Every guard reads the
 // controller's state at the moment the event arrives; anything that does not
 // pass, or that no one knows, is dropped without a reply.
-import type {
-  RecordingControllerOperations,
-  RecordingState,
-} from "../../recorder/controller/types";
+import type { RecordingControllerOperations, RecordingState } from "../../recorder/controller/types";
 import { normalizeBubbleSize } from "../../recorder/preferences/preferences";
 import { shellBridge } from "../../platform/bridge";
 import { invokeHost } from "../../platform/host";
@@ -103,7 +100,10 @@ export function handleAppCommand(command: string, deps: AppCommandDeps): void {
       return;
     case "open-save-folder":
       // A folder that cannot be opened is not worth a message.
-      if (deps.saveFolder) shellBridge()?.opener.openPath(deps.saveFolder).catch(() => {});
+      if (deps.saveFolder)
+        shellBridge()
+          ?.opener.openPath(deps.saveFolder)
+          .catch(() => {});
       return;
     case "quit":
       invokeHost("quit_app").catch((error: unknown) => console.error("Could not quit", error));

@@ -16,9 +16,17 @@ describe("what the compositor is told", () => {
 describe("floating-bubble flag", () => {
   function renderFlag(inputs: Partial<FloatingBubbleInputs> = {}) {
     const setLiveOverlayVisible = vi.fn();
-    const view = renderHook((props: Partial<FloatingBubbleInputs>) =>
-      useFloatingBubbleFlag({ busy: true, bubbleWanted: true, floatingControlsUnavailable: false, setLiveOverlayVisible, ...props }),
-    { initialProps: inputs });
+    const view = renderHook(
+      (props: Partial<FloatingBubbleInputs>) =>
+        useFloatingBubbleFlag({
+          busy: true,
+          bubbleWanted: true,
+          floatingControlsUnavailable: false,
+          setLiveOverlayVisible,
+          ...props,
+        }),
+      { initialProps: inputs },
+    );
     return { ...view, setLiveOverlayVisible };
   }
 

@@ -17,7 +17,10 @@ export type FloatingBubbleInputs = {
  */
 export function liveOverlayVisible(
   flag: boolean,
-  { bubbleWanted, floatingControlsUnavailable }: Pick<FloatingBubbleInputs, "bubbleWanted" | "floatingControlsUnavailable">,
+  {
+    bubbleWanted,
+    floatingControlsUnavailable,
+  }: Pick<FloatingBubbleInputs, "bubbleWanted" | "floatingControlsUnavailable">,
 ): boolean {
   return flag && !(floatingControlsUnavailable && bubbleWanted);
 }

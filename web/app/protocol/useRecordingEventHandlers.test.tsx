@@ -11,7 +11,13 @@ function deps(state: RecordingActionDeps["state"], canStart: boolean) {
   const actionDeps: RecordingActionDeps = {
     state,
     chapterCount: 0,
-    controller: { togglePause: vi.fn(), stop: vi.fn(), addChapter: vi.fn(), switchView: vi.fn(() => null), toggleCamera: vi.fn(() => true) },
+    controller: {
+      togglePause: vi.fn(),
+      stop: vi.fn(),
+      addChapter: vi.fn(),
+      switchView: vi.fn(() => null),
+      toggleCamera: vi.fn(() => true),
+    },
     setShowBubbleOverlay: vi.fn(),
     setBubbleSize: vi.fn(),
   };

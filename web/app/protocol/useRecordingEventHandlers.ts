@@ -4,17 +4,9 @@
 // hotkey could be lost.
 import { useEffect, useRef } from "react";
 import { onAction, onAppCommand } from "../../recorder/protocol/events";
-import {
-  handleAppCommand,
-  handleRecordingAction,
-  type AppCommandDeps,
-  type RecordingActionDeps,
-} from "./handlers";
+import { handleAppCommand, handleRecordingAction, type AppCommandDeps, type RecordingActionDeps } from "./handlers";
 
-export function useRecordingEventHandlers(
-  actionDeps: RecordingActionDeps,
-  commandDeps: AppCommandDeps,
-): void {
+export function useRecordingEventHandlers(actionDeps: RecordingActionDeps, commandDeps: AppCommandDeps): void {
   const latest = useRef({ actionDeps, commandDeps });
   latest.current = { actionDeps, commandDeps };
 

@@ -64,7 +64,9 @@ describe("tray controller", () => {
     };
     const { rerender } = render(<TrayController {...idle} />);
     changeInputs = () => rerender(<TrayController {...idle} canStart />);
-    await waitFor(() => expect(enabledItems(fake)).toEqual(["start-recording", "show-app", "open-save-folder", "quit"]));
+    await waitFor(() =>
+      expect(enabledItems(fake)).toEqual(["start-recording", "show-app", "open-save-folder", "quit"]),
+    );
   });
 
   it("follows the recording: enabled states, texts and the clock in the tooltip", async () => {
@@ -72,7 +74,16 @@ describe("tray controller", () => {
     const { rerender } = render(<TrayController {...idle} canStart />);
     await waitFor(() => expect(fake.registeredShortcuts()).toHaveLength(4));
 
-    rerender(<TrayController {...idle} isBusy isPaused elapsed="01:02:03" canToggleBubbleOverlay bubbleOverlayVisible={false} />);
+    rerender(
+      <TrayController
+        {...idle}
+        isBusy
+        isPaused
+        elapsed="01:02:03"
+        canToggleBubbleOverlay
+        bubbleOverlayVisible={false}
+      />,
+    );
     expect(lastTray(fake)?.tooltip).toBe("Recording 01:02:03 · Paused");
     expect(lastTray(fake)?.look).toBe("paused");
     expect(enabledItems(fake)).toEqual([
@@ -89,7 +100,16 @@ describe("tray controller", () => {
     expect(texts).toContain("Show Camera Bubble");
 
     const updates = fake.traySets.length;
-    rerender(<TrayController {...idle} isBusy isPaused elapsed="01:02:03" canToggleBubbleOverlay bubbleOverlayVisible={false} />);
+    rerender(
+      <TrayController
+        {...idle}
+        isBusy
+        isPaused
+        elapsed="01:02:03"
+        canToggleBubbleOverlay
+        bubbleOverlayVisible={false}
+      />,
+    );
     expect(fake.traySets).toHaveLength(updates);
   });
 

@@ -20,9 +20,7 @@ export type TrayInputs = {
 };
 
 /** What choosing an item (or pressing a hotkey) sends. */
-export type TraySend =
-  | { kind: "command"; command: AppCommandName }
-  | { kind: "action"; action: RecordingActionName };
+export type TraySend = { kind: "command"; command: AppCommandName } | { kind: "action"; action: RecordingActionName };
 
 export type TrayItemId =
   | "start-recording"
@@ -35,8 +33,7 @@ export type TrayItemId =
   | "quit";
 
 export type TrayMenuEntry =
-  | { kind: "item"; id: TrayItemId; text: string; accelerator: string | null; enabled: boolean }
-  | { kind: "separator" };
+  { kind: "item"; id: TrayItemId; text: string; accelerator: string | null; enabled: boolean } | { kind: "separator" };
 
 export const TRAY_ITEM_SENDS: Readonly<Record<TrayItemId, TraySend>> = {
   "start-recording": { kind: "command", command: "start-recording" },

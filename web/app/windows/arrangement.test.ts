@@ -55,7 +55,9 @@ function context(superseded = () => false) {
 
 describe("syncRecordingWindows", () => {
   it("shows the bubble, publishes to it, then parks the main window", async () => {
-    const fake = installFakeBridge({ windows: { main: { visible: true }, "control-pill": { visible: true }, "bubble-preview": {} } });
+    const fake = installFakeBridge({
+      windows: { main: { visible: true }, "control-pill": { visible: true }, "bubble-preview": {} },
+    });
     const ctx = context();
     await syncRecordingWindows(inputs({ showRecordingHub: true }), ctx);
     expect(fake.windows["control-pill"].visible).toBe(false);
@@ -88,20 +90,28 @@ describe("syncRecordingWindows", () => {
       );
       await syncRecordingWindows(inputs({ state: "recording", ...fields }), ctx);
       const steps = fake.windowCalls
-        .map((call) => (call.label === "bubble painted" ? `bubble painted: ${call.operation}` : `${call.label}.${call.operation}`))
+        .map((call) =>
+          call.label === "bubble painted" ? `bubble painted: ${call.operation}` : `${call.label}.${call.operation}`,
+        )
         .filter((step) => order.includes(step as never));
       expect(steps).toEqual(order);
     },
   );
 
   it("without a pill window restores the main window and reports the controls unavailable", async () => {
-    const fake = installFakeBridge({ windows: { main: { visible: true, position: { x: 50, y: 60 } }, "bubble-preview": {} } });
+    const fake = installFakeBridge({
+      windows: { main: { visible: true, position: { x: 50, y: 60 } }, "bubble-preview": {} },
+    });
     const ctx = context();
     const logged = vi.spyOn(console, "error").mockImplementation(() => {});
     await syncRecordingWindows(inputs({ state: "recording" }), ctx);
     expect(logged).toHaveBeenCalledWith("Could not show recording controls", expect.any(Error));
     expect(ctx.setFloatingControlsUnavailable).toHaveBeenCalledWith(true);
-    expect(fake.windows.main).toMatchObject({ visible: true, position: { x: 50, y: 60 }, size: { width: 900, height: 680 } });
+    expect(fake.windows.main).toMatchObject({
+      visible: true,
+      position: { x: 50, y: 60 },
+      size: { width: 900, height: 680 },
+    });
     logged.mockRestore();
   });
 
@@ -116,7 +126,11 @@ describe("syncRecordingWindows", () => {
 
   it("returns every window to its idle place", async () => {
     const fake = installFakeBridge({
-      windows: { main: { visible: true, fullscreen: true }, "control-pill": { visible: true }, "bubble-preview": { visible: true } },
+      windows: {
+        main: { visible: true, fullscreen: true },
+        "control-pill": { visible: true },
+        "bubble-preview": { visible: true },
+      },
     });
     await syncRecordingWindows(inputs({ state: "idle" }), context());
     expect(fake.windows["control-pill"].visible).toBe(false);

@@ -95,10 +95,7 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
   }
 }
 
-export async function syncRecordingWindows(
-  inputs: ArrangementInputs,
-  context: ArrangementContext,
-): Promise<void> {
+export async function syncRecordingWindows(inputs: ArrangementInputs, context: ArrangementContext): Promise<void> {
   try {
     await runSteps(arrangementCase(inputs), inputs, context);
     if (!context.isSuperseded()) context.setFloatingControlsUnavailable(false);

@@ -67,9 +67,7 @@ export function bubbleWindowPosition(
   const side = bubbleWindowSize(size) * monitor.scaleFactor;
   const { x: left, y: top } = monitor.position;
   const { width, height } = monitor.size;
-  const x = bubblePosition.endsWith("right")
-    ? left + width - side - BUBBLE_WINDOW_MARGIN
-    : left + BUBBLE_WINDOW_MARGIN;
+  const x = bubblePosition.endsWith("right") ? left + width - side - BUBBLE_WINDOW_MARGIN : left + BUBBLE_WINDOW_MARGIN;
   const y = bubblePosition.startsWith("bottom")
     ? top + height - side - BUBBLE_WINDOW_MARGIN - bottomClearance
     : top + BUBBLE_WINDOW_MARGIN + BUBBLE_WINDOW_TOP_OFFSET;

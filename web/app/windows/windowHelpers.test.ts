@@ -1,5 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge, type FakeBridgeOptions } from "../../platform/testing/fakeBridge";
+import {
+  installFakeBridge,
+  uninstallFakeBridge,
+  type FakeBridge,
+  type FakeBridgeOptions,
+} from "../../platform/testing/fakeBridge";
 import {
   forgetBubblePosition,
   hideBubbleWindow,

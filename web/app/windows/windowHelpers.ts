@@ -87,8 +87,14 @@ export async function showControlPill(): Promise<void> {
     currentMonitor(),
   ]);
   // A visible pill stays where the user dragged it.
-  const place = !visible && monitor ? [pill.setPosition(controlPillPosition(monitor.workArea, monitor.scaleFactor))] : [];
-  await inOrder(pill.setSize({ ...CONTROL_PILL_SIZE, unit: "logical" }), ...place, pill.setAlwaysOnTop(true), pill.show());
+  const place =
+    !visible && monitor ? [pill.setPosition(controlPillPosition(monitor.workArea, monitor.scaleFactor))] : [];
+  await inOrder(
+    pill.setSize({ ...CONTROL_PILL_SIZE, unit: "logical" }),
+    ...place,
+    pill.setAlwaysOnTop(true),
+    pill.show(),
+  );
 }
 
 /** How long a window that was just shown gets to reach the screen. */
@@ -142,10 +148,7 @@ export async function resizeBubbleWindowTo(size: number): Promise<void> {
   if (located) await resizeBubbleWindow(located.window, size);
 }
 
-export async function placeBubbleWindow(
-  position: string,
-  size: number = DEFAULT_BUBBLE_SIZE,
-): Promise<void> {
+export async function placeBubbleWindow(position: string, size: number = DEFAULT_BUBBLE_SIZE): Promise<void> {
   const [located, monitor, platform] = await Promise.all([
     locateWindow(BUBBLE_WINDOW_LABEL),
     currentMonitor(),
@@ -159,10 +162,7 @@ export async function placeBubbleWindow(
   );
 }
 
-export async function showBubbleWindow(
-  position: string,
-  size: number = DEFAULT_BUBBLE_SIZE,
-): Promise<void> {
+export async function showBubbleWindow(position: string, size: number = DEFAULT_BUBBLE_SIZE): Promise<void> {
   const { window: bubble, visible } = await requireWindow(BUBBLE_WINDOW_LABEL, BUBBLE_UNAVAILABLE);
   if (visible) {
     // A live size change: the window stays where it is.
@@ -192,7 +192,11 @@ export async function hideBubbleWindow(): Promise<void> {
   // Asked before the hide, so answered for the bubble as it was. Without the
   // position the bubble simply starts at its corner next time.
   const answers = await unlessMissing(
-    inOrder(bubble.isVisible(), bubble.outerPosition().catch(() => null), bubble.hide()),
+    inOrder(
+      bubble.isVisible(),
+      bubble.outerPosition().catch(() => null),
+      bubble.hide(),
+    ),
   );
   const [visible, position] = answers ?? [false, null];
   if (visible && position) rememberedBubblePosition = position;

@@ -169,8 +169,7 @@ function fakeWindow(
       op("setPosition", (w) => void (w.position = { ...position }))(position),
     setAlwaysOnTop: (onTop: boolean) => op("setAlwaysOnTop", (w) => void (w.alwaysOnTop = onTop))(onTop),
     setFocus: op("setFocus", () => undefined),
-    setFullscreen: (fullscreen: boolean) =>
-      op("setFullscreen", (w) => void (w.fullscreen = fullscreen))(fullscreen),
+    setFullscreen: (fullscreen: boolean) => op("setFullscreen", (w) => void (w.fullscreen = fullscreen))(fullscreen),
     setShadow: (shadow: boolean) => op("setShadow", () => undefined)(shadow),
     startDragging: op("startDragging", () => undefined),
   };
@@ -199,8 +198,7 @@ export function installFakeBridge({
   let trayRemoved = false;
   const trayHandlers = new Set<(id: string) => void>();
   const shortcuts = new Map<string, () => void>();
-  const windowByLabel = (windowLabel: string) =>
-    fakeWindow(windowLabel, windows, windowCalls, failingWindowOperations);
+  const windowByLabel = (windowLabel: string) => fakeWindow(windowLabel, windows, windowCalls, failingWindowOperations);
 
   const bridge: ShellBridge = {
     label,

@@ -1,12 +1,7 @@
 // The corner handle that resizes the presenter bubble, by dragging or with the
 // arrow keys. It sits at the bubble's corner that faces the frame's centre.
 import { useRef, type KeyboardEvent, type PointerEvent } from "react";
-import {
-  BUBBLE_KEY_DIRECTIONS,
-  dragResizeBubble,
-  resizeHandleClassName,
-  stepBubbleSize,
-} from "../compositor/geometry";
+import { BUBBLE_KEY_DIRECTIONS, dragResizeBubble, resizeHandleClassName, stepBubbleSize } from "../compositor/geometry";
 import type { BubblePosition } from "../preferences/preferences";
 
 type Press = { x: number; y: number; size: number };

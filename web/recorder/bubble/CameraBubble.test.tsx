@@ -70,7 +70,16 @@ describe("camera bubble", () => {
     const { rerender } = renderBubble({ stream });
     expect(screen.getByLabelText("Camera preview").tagName).toBe("VIDEO");
     rerender(
-      <CameraBubble stream={stream} position="bottom-right" cameraOn={false} bubbleStyle="pro" bubbleShape="circle" size={0.28} placeholder="off" variant="stage" />,
+      <CameraBubble
+        stream={stream}
+        position="bottom-right"
+        cameraOn={false}
+        bubbleStyle="pro"
+        bubbleShape="circle"
+        size={0.28}
+        placeholder="off"
+        variant="stage"
+      />,
     );
     expect(screen.queryByLabelText("Camera preview")).toBeNull();
   });
@@ -79,7 +88,18 @@ describe("camera bubble", () => {
     const { rerender } = renderBubble({ resizable: true });
     expect(screen.queryByRole("button")).toBeNull();
     rerender(
-      <CameraBubble stream={null} position="bottom-left" cameraOn bubbleStyle="pro" bubbleShape="circle" size={0.28} placeholder="preview" variant="stage" resizable onSizeChange={vi.fn()} />,
+      <CameraBubble
+        stream={null}
+        position="bottom-left"
+        cameraOn
+        bubbleStyle="pro"
+        bubbleShape="circle"
+        size={0.28}
+        placeholder="preview"
+        variant="stage"
+        resizable
+        onSizeChange={vi.fn()}
+      />,
     );
     expect(screen.getByRole("button", { name: "Resize presenter bubble" }).className).toBe(
       "bubble-resize-handle bubble-resize-handle--tr",

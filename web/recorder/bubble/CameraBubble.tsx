@@ -7,11 +7,7 @@ import {
   PREVIEW_BUBBLE_BASE_REM,
   WINDOW_BUBBLE_BASE_REM,
 } from "../compositor/geometry";
-import type {
-  BubblePosition,
-  BubbleShape,
-  BubbleStyle,
-} from "../preferences/preferences";
+import type { BubblePosition, BubbleShape, BubbleStyle } from "../preferences/preferences";
 import { BubblePlaceholder } from "./BubblePlaceholder";
 import { BubbleResizeHandle } from "./BubbleResizeHandle";
 import { BubbleVideo } from "./BubbleVideo";
@@ -51,10 +47,7 @@ export function CameraBubble({
   variant,
   onSizeChange,
 }: CameraBubbleProps) {
-  const sideRem = bubbleElementSizeRem(
-    size,
-    variant === "stage" ? PREVIEW_BUBBLE_BASE_REM : WINDOW_BUBBLE_BASE_REM,
-  );
+  const sideRem = bubbleElementSizeRem(size, variant === "stage" ? PREVIEW_BUBBLE_BASE_REM : WINDOW_BUBBLE_BASE_REM);
   const compact = sideRem <= COMPACT_BUBBLE_REM;
   return (
     <div
@@ -69,9 +62,7 @@ export function CameraBubble({
           <BubblePlaceholder kind={placeholder} compact={compact} />
         )}
       </div>
-      {resizable && onSizeChange && (
-        <BubbleResizeHandle position={position} size={size} onSizeChange={onSizeChange} />
-      )}
+      {resizable && onSizeChange && <BubbleResizeHandle position={position} size={size} onSizeChange={onSizeChange} />}
     </div>
   );
 }

@@ -16,7 +16,14 @@ import { COUNTDOWN_STEP_MS, RecordingController } from "./RecordingController";
 import type { RecordingRequest } from "./types";
 
 const FOLDER = "/home/ana/Videos/Kavio";
-const READY = { recording_id: "n-1", type: "ready", width: 1920, height: 1080, has_audio: true, notices: [] as string[] };
+const READY = {
+  recording_id: "n-1",
+  type: "ready",
+  width: 1920,
+  height: 1080,
+  has_audio: true,
+  notices: [] as string[],
+};
 
 function makeRequest(fields: Partial<RecordingRequest> = {}): RecordingRequest {
   return {

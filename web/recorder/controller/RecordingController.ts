@@ -23,7 +23,12 @@ import { RecordingResources } from "./recordingResources";
 import type { RecordingSession, SessionEvents } from "./recordingSession";
 import { INITIAL_STATE, type Attempt } from "./attempt";
 import { CANCELLED_REASON, errorForStartFailure, SCREEN_ENDED_REASON, StartAborted } from "./startFailure";
-import type { RecordingControllerOperations, RecordingControllerState, RecordingLayout, RecordingRequest } from "./types";
+import type {
+  RecordingControllerOperations,
+  RecordingControllerState,
+  RecordingLayout,
+  RecordingRequest,
+} from "./types";
 import type { DeleteOutcome } from "../../recordings/types";
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
@@ -57,7 +62,12 @@ export class RecordingController implements RecordingControllerOperations {
   private captureShowsFloatingBubble = true;
   private readonly startNative: StartNative | undefined;
 
-  constructor({ saveFolder, onRecordingReady = () => undefined, platform = {}, startNative }: RecordingControllerOptions) {
+  constructor({
+    saveFolder,
+    onRecordingReady = () => undefined,
+    platform = {},
+    startNative,
+  }: RecordingControllerOptions) {
     this.platform = { ...browserRecorderPlatform(), ...platform };
     this.startNative = startNative;
     this.saveFolder = saveFolder;

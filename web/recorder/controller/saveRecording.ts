@@ -29,8 +29,7 @@ export type FinishedRecording = SaveDetails & {
  * or the error when nothing could be saved.
  */
 export type SaveOutcome =
-  | { recording: SavedRecording; notice: RecordingErrorCode | null }
-  | { error: RecordingErrorCode };
+  { recording: SavedRecording; notice: RecordingErrorCode | null } | { error: RecordingErrorCode };
 
 /**
  * How the library describes a recording of `bytes` bytes. Cut short

@@ -2,13 +2,7 @@
 // chapters, and the outputs and operations the app and pages see.
 import type { RefObject } from "react";
 import type { ChapterEntry, DeleteOutcome, SavedRecording } from "../../recordings/types";
-import type {
-  BubblePosition,
-  BubbleShape,
-  BubbleStyle,
-  CountdownLength,
-  Quality,
-} from "../preferences/preferences";
+import type { BubblePosition, BubbleShape, BubbleStyle, CountdownLength, Quality } from "../preferences/preferences";
 import type { RecordingErrorCode } from "../recordingErrors";
 
 export type RecordingSource = "screen" | "tab" | "webcam";

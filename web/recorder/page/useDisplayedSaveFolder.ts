@@ -8,10 +8,7 @@ import { defaultSaveFolderText, getPlatform } from "../../platform/platform";
  * name it gets the platform's usual place displayed but not stored, so a start
  * then fails with the controller's save error instead of writing somewhere odd.
  */
-export function useDisplayedSaveFolder(
-  saveFolder: string,
-  storeSaveFolder: (folder: string) => void,
-): string {
+export function useDisplayedSaveFolder(saveFolder: string, storeSaveFolder: (folder: string) => void): string {
   const [displayed, setDisplayed] = useState(saveFolder);
   const [initial] = useState(() => ({ saveFolder, storeSaveFolder }));
 

@@ -42,7 +42,10 @@ describe("status subscription", () => {
 describe("actions and commands", () => {
   it.each([
     ["finish", { action: "finish" }],
-    [{ action: "set-bubble-size", size: 0.3 }, { action: "set-bubble-size", size: 0.3 }],
+    [
+      { action: "set-bubble-size", size: 0.3 },
+      { action: "set-bubble-size", size: 0.3 },
+    ],
   ] as const)("sends %j as %j", async (action, payload) => {
     const fake = installFakeBridge();
     await sendAction(action);

@@ -27,9 +27,7 @@ export async function publishStatus(status: RecordingStatus): Promise<void> {
  * a window that starts (or reloads) in the middle of a recording. When the
  * request cannot be sent the listener is removed and the failure passed on.
  */
-export async function subscribeStatus(
-  handler: (status: RecordingStatus) => void,
-): Promise<Unsubscribe> {
+export async function subscribeStatus(handler: (status: RecordingStatus) => void): Promise<Unsubscribe> {
   const bridge = shellBridge();
   if (!bridge) return nothingToUndo;
   const unlisten = bridge.listen<RecordingStatus>(RECORDING_STATUS_EVENT, handler);

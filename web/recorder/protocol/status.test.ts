@@ -84,7 +84,12 @@ describe("recording status", () => {
     ["a requested bubble while counting down", { state: "countdown", presenterBubbleRequested: true }, {}, true],
     ["no bubble asked for", { state: "recording" }, {}, false],
     ["a webcam presenter", { state: "recording", presenterBubbleRequested: true }, { presenterStyle: "webcam" }, false],
-    ["the view switched to the camera", { state: "paused", recordingLayout: "webcam" }, { presenterStyle: "bubble" }, false],
+    [
+      "the view switched to the camera",
+      { state: "paused", recordingLayout: "webcam" },
+      { presenterStyle: "bubble" },
+      false,
+    ],
     ["no recording", { state: "idle" }, { presenterStyle: "bubble" }, false],
   ] as const)("hub with %s: %s", (_case, controller, preferences, shown) => {
     expect(status(controller, preferences).showRecordingHub).toBe(shown);

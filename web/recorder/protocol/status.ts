@@ -1,22 +1,13 @@
 // The status snapshot the main window publishes, derived from the controller's
 // outputs, the preferences and the floating-bubble flag.
 import { formatTime } from "../../recordings/formatTime";
-import type {
-  RecordingControllerState,
-  RecordingState,
-} from "../controller/types";
+import type { RecordingControllerState, RecordingState } from "../controller/types";
 import type { RecordingPreferences } from "../preferences/preferences";
 import type { RecordingStatus, StatusMode, StatusSource } from "./types";
 
 export type StatusControllerInputs = Pick<
   RecordingControllerState,
-  | "state"
-  | "elapsed"
-  | "countdown"
-  | "cameraOn"
-  | "canSwitchView"
-  | "recordingLayout"
-  | "presenterBubbleRequested"
+  "state" | "elapsed" | "countdown" | "cameraOn" | "canSwitchView" | "recordingLayout" | "presenterBubbleRequested"
 >;
 
 export type StatusPreferenceInputs = Pick<
@@ -47,7 +38,9 @@ function statusMode(state: RecordingState): StatusMode {
   return "recording";
 }
 
-export function statusSource(preferences: Pick<RecordingPreferences, "presenterStyle" | "captureTarget">): StatusSource {
+export function statusSource(
+  preferences: Pick<RecordingPreferences, "presenterStyle" | "captureTarget">,
+): StatusSource {
   if (preferences.presenterStyle === "webcam") return "webcam";
   return preferences.captureTarget === "tab" ? "tab" : "screen";
 }

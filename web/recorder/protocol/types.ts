@@ -1,12 +1,7 @@
 // The cross-window vocabulary: the status snapshot the main window publishes,
 // the user actions the floating windows, the tray and the hotkeys send back,
 // and the application commands.
-import type {
-  BubblePosition,
-  BubbleShape,
-  BubbleStyle,
-  Quality,
-} from "../preferences/preferences";
+import type { BubblePosition, BubbleShape, BubbleStyle, Quality } from "../preferences/preferences";
 import type { RecordingLayout } from "../controller/types";
 
 export const RECORDING_STATUS_EVENT = "mirelo://recording-status";

@@ -74,9 +74,9 @@ describe("startNativeCaptureStream", () => {
       },
     });
     const { canvas } = makeFakeCanvas();
-    await expect(startNativeCaptureStream("window:9", { listen: host.listen, createCanvas: () => canvas })).rejects.toBe(
-      "no such window",
-    );
+    await expect(
+      startNativeCaptureStream("window:9", { listen: host.listen, createCanvas: () => canvas }),
+    ).rejects.toBe("no such window");
     expect(host.handlers.size).toBe(0);
     expect(fake.argsOf("stop_native_capture")).toHaveLength(1);
   });

@@ -81,7 +81,10 @@ export type NativeRecordingOptions = {
 
 /** Codes of a start that failed in the host; "captureFailed" means the source cannot be grabbed. */
 export class NativeRecordingUnavailable extends Error {
-  constructor(readonly code: string, detail: string) {
+  constructor(
+    readonly code: string,
+    detail: string,
+  ) {
     super(`${code}: ${detail}`);
     this.name = "NativeRecordingUnavailable";
   }

@@ -25,7 +25,14 @@ import type { AnnotationLayer, Caption, ElementLayer, TextLayer } from "../model
 
 type Context = CanvasRenderingContext2D;
 
-export function roundedRect(context: Context, x: number, y: number, width: number, height: number, radius: number): void {
+export function roundedRect(
+  context: Context,
+  x: number,
+  y: number,
+  width: number,
+  height: number,
+  radius: number,
+): void {
   const r = Math.min(radius, width / 2, height / 2);
   context.beginPath();
   context.moveTo(x + r, y);

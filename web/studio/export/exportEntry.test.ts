@@ -8,7 +8,10 @@ function entryFor(seconds: number, speed: number) {
     blob: new Blob([new Uint8Array(1_572_864)]),
     segments: [makeSegment(3700, 3700 + seconds / 2), makeSegment(0, seconds / 2)],
     transform: { speed },
-    chapters: [{ id: "c1", label: "Intro", time: 75 }, { id: "c2", label: "Late", time: 3725.4996 }],
+    chapters: [
+      { id: "c1", label: "Intro", time: 75 },
+      { id: "c2", label: "Late", time: 3725.4996 },
+    ],
     finishedAt: new Date("2026-12-15T08:00:00Z"),
   });
 }

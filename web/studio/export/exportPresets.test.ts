@@ -13,10 +13,13 @@ describe("resolvePreset", () => {
     ["vertical", "16:9", 1080, 1920, 6_000_000, true, "9:16"],
     ["social", "1:1", 1080, 1920, 6_000_000, true, "9:16"],
     ["4k", "9:16", 1080, 1920, 8_000_000, false, "9:16"],
-  ])("%s of a %s project: %i × %i at %i bit/s, canvas forced %s, aspect %s", (key, aspect, width, height, bitrate, forced, usedAspect) => {
-    const resolved = resolvePreset(key, { ...DEFAULT_TRANSFORM, aspectRatio: aspect, scale: 120 });
-    expect(resolved).toMatchObject({ width, height, videoBitsPerSecond: bitrate, forceCanvas: forced });
-    expect(resolved.transform.aspectRatio).toBe(usedAspect);
-    expect(resolved.transform.scale).toBe(120);
-  });
+  ])(
+    "%s of a %s project: %i × %i at %i bit/s, canvas forced %s, aspect %s",
+    (key, aspect, width, height, bitrate, forced, usedAspect) => {
+      const resolved = resolvePreset(key, { ...DEFAULT_TRANSFORM, aspectRatio: aspect, scale: 120 });
+      expect(resolved).toMatchObject({ width, height, videoBitsPerSecond: bitrate, forceCanvas: forced });
+      expect(resolved.transform.aspectRatio).toBe(usedAspect);
+      expect(resolved.transform.scale).toBe(120);
+    },
+  );
 });

@@ -19,7 +19,12 @@ export interface ExportPresetChoice {
 export const EXPORT_PRESETS: readonly ExportPresetChoice[] = [
   { key: "1080p", labelKey: "studioExportPreset1080p", hintKey: "studioExportPreset1080pHint", vertical: false },
   { key: "720p", labelKey: "studioExportPreset720p", hintKey: "studioExportPreset720pHint", vertical: false },
-  { key: "vertical", labelKey: "studioExportPresetVertical", hintKey: "studioExportPresetVerticalHint", vertical: true },
+  {
+    key: "vertical",
+    labelKey: "studioExportPresetVertical",
+    hintKey: "studioExportPresetVerticalHint",
+    vertical: true,
+  },
   { key: "social", labelKey: "studioExportPresetSocial", hintKey: "studioExportPresetSocialHint", vertical: true },
 ];
 

@@ -30,10 +30,7 @@ export interface ExportRoute {
 
 export const hostExportRoute: ExportRoute = {
   start: (job, events) =>
-    startHostExport(
-      { ...job, sourceSize: { width: job.video.videoWidth, height: job.video.videoHeight } },
-      events,
-    ),
+    startHostExport({ ...job, sourceSize: { width: job.video.videoWidth, height: job.video.videoHeight } }, events),
   drivesVideo: false,
 };
 

@@ -9,7 +9,12 @@ import { savedRecordingFromEntry } from "../../recordings/recordings";
 import type { RecordingEntry, SavedRecording } from "../../recordings/types";
 import { editedDuration } from "../model/timeline";
 import { drawnOverlays } from "../model/overlayShapes";
-import { hostExportRequest, type ExportProject, type HostExportOverlay, type HostExportOutput } from "../model/hostExportRequest";
+import {
+  hostExportRequest,
+  type ExportProject,
+  type HostExportOverlay,
+  type HostExportOutput,
+} from "../model/hostExportRequest";
 import { listMedia } from "../persistence/media";
 import { resolvePreset } from "./exportPresets";
 import { overlaySprite, spritePngBase64 } from "./overlaySprites";
@@ -82,7 +87,13 @@ async function drawnLayers(inputs: HostExportInputs, output: HostExportOutput): 
   return Promise.all(
     drawnOverlays(inputs.project).map(async (overlay) => {
       const sprite = overlaySprite(overlay, frame);
-      return { png: await spritePngBase64(sprite), left: sprite.area.x, top: sprite.area.y, start: overlay.start, end: overlay.end };
+      return {
+        png: await spritePngBase64(sprite),
+        left: sprite.area.x,
+        top: sprite.area.y,
+        start: overlay.start,
+        end: overlay.end,
+      };
     }),
   );
 }

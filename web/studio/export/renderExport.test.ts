@@ -1,4 +1,10 @@
-import { DEFAULT_ADJUST, DEFAULT_AUDIO, DEFAULT_EFFECTS, DEFAULT_TRANSFORM, DEFAULT_TRANSITION } from "../model/defaults";
+import {
+  DEFAULT_ADJUST,
+  DEFAULT_AUDIO,
+  DEFAULT_EFFECTS,
+  DEFAULT_TRANSFORM,
+  DEFAULT_TRANSITION,
+} from "../model/defaults";
 import { makeSegment } from "../model/testing/fixtures";
 import type { LayerMedia } from "./layerMedia";
 import { renderExport, type ExportRequest, type ExportVideo, type RenderEnvironment } from "./renderExport";
@@ -126,7 +132,10 @@ describe("renderExport", () => {
   it("plays reordered segments in list order and records them into one WebM", async () => {
     const video = new FakeVideo();
     const { environment, recorders, release } = makeEnvironment();
-    const request = makeRequest({ segments: [makeSegment(10, 20), makeSegment(0, 10)], transform: { ...DEFAULT_TRANSFORM, speed: 2 } });
+    const request = makeRequest({
+      segments: [makeSegment(10, 20), makeSegment(0, 10)],
+      transform: { ...DEFAULT_TRANSFORM, speed: 2 },
+    });
     const result = start(video, request, environment);
 
     await settle();
@@ -166,7 +175,11 @@ describe("renderExport", () => {
   it("follows the fade envelope on the element's volume", async () => {
     const video = new FakeVideo();
     const { environment } = makeEnvironment();
-    const result = start(video, makeRequest({ volume: 0.8, audio: { ...DEFAULT_AUDIO, fadeIn: 2, fadeOut: 2 } }), environment);
+    const result = start(
+      video,
+      makeRequest({ volume: 0.8, audio: { ...DEFAULT_AUDIO, fadeIn: 2, fadeOut: 2 } }),
+      environment,
+    );
     await settle();
     expect(video.volume).toBe(0);
     await video.playTo(1);
@@ -194,10 +207,13 @@ describe("renderExport", () => {
     const canvasStream = new FakeStream([new FakeTrack("video")]);
     const captureRates: number[] = [];
     // A drawing surface that accepts every call; what is drawn is the layout's business.
-    const context = new Proxy({ canvas: { width: 1280, height: 720 }, measureText: () => ({ width: 40 }) }, {
-      get: (target, key) => (key in target ? target[key as keyof typeof target] : () => undefined),
-      set: () => true,
-    }) as unknown as CanvasRenderingContext2D;
+    const context = new Proxy(
+      { canvas: { width: 1280, height: 720 }, measureText: () => ({ width: 40 }) },
+      {
+        get: (target, key) => (key in target ? target[key as keyof typeof target] : () => undefined),
+        set: () => true,
+      },
+    ) as unknown as CanvasRenderingContext2D;
     const { environment, recorders } = makeEnvironment(context);
     const canvas = {
       getContext: () => context,
@@ -217,7 +233,11 @@ describe("renderExport", () => {
 
   it.each([
     ["noSegments", () => makeRequest({ segments: [] }), (video: FakeVideo) => video],
-    ["captureStreamUnavailable", () => makeRequest(), (video: FakeVideo) => Object.assign(video, { captureStream: undefined })],
+    [
+      "captureStreamUnavailable",
+      () => makeRequest(),
+      (video: FakeVideo) => Object.assign(video, { captureStream: undefined }),
+    ],
     ["canvasUnavailable", () => makeRequest({ preset: "vertical" }), (video: FakeVideo) => video],
   ])("fails with %s", async (code, request, prepare) => {
     const { environment } = makeEnvironment(null);

@@ -41,7 +41,10 @@ export interface RenderEnvironment extends DrawLoopClock {
   readonly createCanvas: (width: number, height: number) => HTMLCanvasElement;
   readonly createRecorder: (stream: MediaStream, options: MediaRecorderOptions) => MediaRecorder;
   readonly isTypeSupported: (mimeType: string) => boolean;
-  readonly loadLayerMedia: (records: readonly StoredMedia[], layers: StudioProject["mediaLayers"]) => Promise<LayerMedia>;
+  readonly loadLayerMedia: (
+    records: readonly StoredMedia[],
+    layers: StudioProject["mediaLayers"],
+  ) => Promise<LayerMedia>;
 }
 
 const HAVE_METADATA = 1;
@@ -74,7 +77,11 @@ function seekTo(video: HTMLVideoElement, time: number): Promise<void> {
   });
 }
 
-export async function renderExport(video: ExportVideo, request: ExportRequest, environment: RenderEnvironment): Promise<Blob> {
+export async function renderExport(
+  video: ExportVideo,
+  request: ExportRequest,
+  environment: RenderEnvironment,
+): Promise<Blob> {
   const { segments } = request;
   if (segments.length === 0) throw new Error("noSegments");
   await waitForMetadata(video);
@@ -86,7 +93,12 @@ export async function renderExport(video: ExportVideo, request: ExportRequest, e
   }
 }
 
-function record(video: ExportVideo, request: ExportRequest, environment: RenderEnvironment, media: LayerMedia): Promise<Blob> {
+function record(
+  video: ExportVideo,
+  request: ExportRequest,
+  environment: RenderEnvironment,
+  media: LayerMedia,
+): Promise<Blob> {
   const { segments } = request;
   const preset = resolvePreset(request.preset, request.transform);
   const speed = exportSpeed(request.transform);
@@ -209,7 +221,13 @@ function record(video: ExportVideo, request: ExportRequest, environment: RenderE
         video.removeEventListener("ended", check);
       };
       if (plan.canvasPath) {
-        drawLoop = startDrawLoop(video, plan.frameRate, environment, () => !finished, (time) => draw(time, index));
+        drawLoop = startDrawLoop(
+          video,
+          plan.frameRate,
+          environment,
+          () => !finished,
+          (time) => draw(time, index),
+        );
       }
       try {
         await video.play();

@@ -29,7 +29,11 @@ describe("hasVisualEdits", () => {
   it("is false for the defaults, and for frame fit and speed alone", () => {
     expect(hasVisualEdits(plain)).toBe(false);
     expect(
-      hasVisualEdits({ ...plain, transform: { ...DEFAULT_TRANSFORM, speed: 2 }, adjust: { ...DEFAULT_ADJUST, frameFit: "fill" } }),
+      hasVisualEdits({
+        ...plain,
+        transform: { ...DEFAULT_TRANSFORM, speed: 2 },
+        adjust: { ...DEFAULT_ADJUST, frameFit: "fill" },
+      }),
     ).toBe(false);
   });
 
@@ -126,7 +130,12 @@ describe("audio gain", () => {
     [0.95, true, 1],
     [1.6, false, 1.6],
   ])("volume %d, normalise %s: base gain %d", (volume, normalize, expected) => {
-    expect(baseGain({ volume, audio: { fadeIn: 0, fadeOut: 0, normalize, waveformOnTimeline: false, waveformOnVideo: false } })).toBeCloseTo(expected);
+    expect(
+      baseGain({
+        volume,
+        audio: { fadeIn: 0, fadeOut: 0, normalize, waveformOnTimeline: false, waveformOnVideo: false },
+      }),
+    ).toBeCloseTo(expected);
   });
 
   it.each([

@@ -1,6 +1,12 @@
 // The decisions made once before an export starts: canvas or direct capture,
 // frame rate and codec. Kept apart from the browser so each rule has a table test.
-import type { AdjustSettings, EffectsSettings, StudioProject, TransformSettings, TransitionSettings } from "../model/types";
+import type {
+  AdjustSettings,
+  EffectsSettings,
+  StudioProject,
+  TransformSettings,
+  TransitionSettings,
+} from "../model/types";
 import type { OverlayLists } from "../model/overlayPlacement";
 import type { ResolvedPreset } from "./exportPresets";
 
@@ -130,7 +136,8 @@ export function fadeGain(p: number, total: number, gain: number, fadeIn: number,
 export function codecPreference(mimeCandidates: readonly string[]): ("vp9" | "vp8")[] {
   const codecs: ("vp9" | "vp8")[] = [];
   for (const candidate of mimeCandidates) {
-    for (const codec of ["vp9", "vp8"] as const) if (candidate.includes(codec) && !codecs.includes(codec)) codecs.push(codec);
+    for (const codec of ["vp9", "vp8"] as const)
+      if (candidate.includes(codec) && !codecs.includes(codec)) codecs.push(codec);
   }
   return codecs;
 }

@@ -25,7 +25,9 @@ describe("overlaysAt", () => {
   it("stacks media, text, elements, annotations and captions from the bottom up", () => {
     const all = lists({
       captions: [makeCaption(0, 5, "caption")],
-      annotationLayers: [{ id: "note", kind: "annotation", x: 50, y: 40, start: 0, end: 5, style: "callout", content: "Hi" }],
+      annotationLayers: [
+        { id: "note", kind: "annotation", x: 50, y: 40, start: 0, end: 5, style: "callout", content: "Hi" },
+      ],
       elementLayers: [makeElement(0, 5, "arrow")],
       textLayers: [makeText(0, 5, "title")],
       mediaLayers: [media("picture", 0, 5)],
@@ -42,7 +44,12 @@ describe("pointerToAnchor", () => {
     ["its top-left corner", { x: 100, y: 50 }, layer, { x: 0, y: 0 }],
     ["beyond the left and bottom edges clamps to the edge", { x: 20, y: 400 }, layer, { x: 0, y: 100 }],
     ["beyond the right and top edges clamps to the edge", { x: 900, y: -30 }, layer, { x: 100, y: 0 }],
-    ["a layer without size gives the centre", { x: 10, y: 10 }, { left: 0, top: 0, width: 0, height: 0 }, { x: 50, y: 50 }],
+    [
+      "a layer without size gives the centre",
+      { x: 10, y: 10 },
+      { left: 0, top: 0, width: 0, height: 0 },
+      { x: 50, y: 50 },
+    ],
   ])("%s", (_name, pointer, rect, expected) => {
     expect(pointerToAnchor(pointer, rect)).toEqual(expected);
   });

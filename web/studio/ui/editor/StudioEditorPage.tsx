@@ -197,7 +197,9 @@ export function StudioEditorPage({ recording, saveFolder, onBackToLibrary, onExp
               onVideo={setVideo}
               onLoadedMetadata={onDuration}
               onSelectOverlay={setSelectedOverlay}
-              onMoveOverlay={(kind, id, x, y) => controller.updateOverlayPosition(kind, id, { x, y }, { history: "ignore" })}
+              onMoveOverlay={(kind, id, x, y) =>
+                controller.updateOverlayPosition(kind, id, { x, y }, { history: "ignore" })
+              }
               onDragComplete={controller.finalizeOverlayEdit}
             />
           </PreviewColumn>

@@ -10,5 +10,7 @@ export function DrawnOverlayView({ sprite }: { readonly sprite: OverlaySprite })
     context.clearRect(0, 0, sprite.area.width, sprite.area.height);
     context.drawImage(sprite.canvas, 0, 0);
   }, [sprite]);
-  return <canvas ref={canvas} className="studio-overlay-picture" width={sprite.area.width} height={sprite.area.height} />;
+  return (
+    <canvas ref={canvas} className="studio-overlay-picture" width={sprite.area.width} height={sprite.area.height} />
+  );
 }

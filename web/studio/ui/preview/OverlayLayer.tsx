@@ -98,10 +98,20 @@ export function OverlayLayer({
           onSelect: () => callbacks.onSelectOverlay(reference),
         };
         const key = `${overlay.kind}:${overlay.id}`;
-        if (overlay.kind !== "media") return <DrawnOverlayItem key={key} overlay={overlay} frame={frame} {...handlers} />;
+        if (overlay.kind !== "media")
+          return <DrawnOverlayItem key={key} overlay={overlay} frame={frame} {...handlers} />;
         const source = mediaLayerSource(overlay, mediaAssets, mediaUrls);
         if (!source) return null;
-        return <MediaOverlayItem key={key} layer={overlay} source={source} sourceTime={sourceTime} frame={frame} {...handlers} />;
+        return (
+          <MediaOverlayItem
+            key={key}
+            layer={overlay}
+            source={source}
+            sourceTime={sourceTime}
+            frame={frame}
+            {...handlers}
+          />
+        );
       })}
     </div>
   );

@@ -15,7 +15,10 @@ export const browserPeakDecoder: PeakDecoder = {
 };
 
 /** Peaks of the first audio channel, or null when there is no sound to read. */
-export async function decodePeaks(source: string | Blob, decoder: PeakDecoder = browserPeakDecoder): Promise<number[] | null> {
+export async function decodePeaks(
+  source: string | Blob,
+  decoder: PeakDecoder = browserPeakDecoder,
+): Promise<number[] | null> {
   try {
     const bytes = await decoder.load(source);
     const context = decoder.createContext();

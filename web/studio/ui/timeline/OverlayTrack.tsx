@@ -62,9 +62,19 @@ export function OverlayTrack({ placed, laneCount, sourceDuration, selectedOverla
                 }}
                 onClick={(event) => selectByKeyboard(event, item)}
               >
-                <span className="studio-timeline-handle" data-overlay-trim="start" {...overlayMarks(item)} aria-hidden="true" />
+                <span
+                  className="studio-timeline-handle"
+                  data-overlay-trim="start"
+                  {...overlayMarks(item)}
+                  aria-hidden="true"
+                />
                 <span className="studio-timeline-overlay-label">{item.label}</span>
-                <span className="studio-timeline-handle" data-overlay-trim="end" {...overlayMarks(item)} aria-hidden="true" />
+                <span
+                  className="studio-timeline-handle"
+                  data-overlay-trim="end"
+                  {...overlayMarks(item)}
+                  aria-hidden="true"
+                />
               </button>
             );
           })}

@@ -8,7 +8,13 @@ export type EdgeSide = "start" | "end";
 
 /** What a pointer press landed on, as the drawn blocks mark it. */
 export type PressTarget =
-  | { readonly type: "overlay-trim"; readonly side: EdgeSide; readonly overlay: SelectedOverlay; readonly start: number; readonly end: number }
+  | {
+      readonly type: "overlay-trim";
+      readonly side: EdgeSide;
+      readonly overlay: SelectedOverlay;
+      readonly start: number;
+      readonly end: number;
+    }
   | { readonly type: "overlay"; readonly overlay: SelectedOverlay; readonly start: number; readonly end: number }
   | { readonly type: "segment"; readonly segmentId: string }
   | { readonly type: "segment-trim"; readonly side: EdgeSide; readonly segmentId: string }

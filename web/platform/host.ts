@@ -1,9 +1,7 @@
 // Thin wrappers over the host bridge. Everything the front end asks of the host
 // goes through here, so the same page also starts in an ordinary browser.
 import { shellBridge } from "./bridge";
-
-/** The label an ordinary browser tab gets: it shows the main application. */
-export const BROWSER_WINDOW_LABEL = "main";
+import { MAIN_WINDOW_LABEL } from "./windowRoles";
 
 /** Error text of a host command called outside the host. */
 export const NO_HOST_ERROR = "The Kavio host is not available.";
@@ -13,7 +11,8 @@ export function isInShell(): boolean {
 }
 
 export function currentWindowLabel(): string {
-  return shellBridge()?.label ?? BROWSER_WINDOW_LABEL;
+  // An ordinary browser tab shows the main application.
+  return shellBridge()?.label ?? MAIN_WINDOW_LABEL;
 }
 
 /**

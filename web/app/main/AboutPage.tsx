@@ -3,9 +3,10 @@ import type { ReactNode } from "react";
 import { usePlatform } from "../../platform/usePlatform";
 import { aboutPlatformTexts } from "./aboutTexts";
 import { openProductLink, PRODUCT_LINKS } from "../../ui/productLinks";
+// The front end's version has one home: its package manifest.
+import { version as APP_VERSION } from "../../package.json";
 import "./about-page.css";
 
-export const APP_VERSION = "0.2.0";
 const APP_NAME = "Kavio App";
 const FORMER_NAME = "Mirelo Recorder";
 

@@ -1,7 +1,7 @@
 // The main window: the recorder, the library, the Studio and the about page
 // around one recording controller, with the header, the recording overlays and
 // the wiring to the floating windows, the tray and the hotkeys.
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { useLibraryActions } from "../../library/useLibraryActions";
 import { LibraryPage } from "../../library/LibraryPage";
 import { requestFromPreferences } from "../../recorder/controller/requestFromPreferences";
@@ -12,7 +12,8 @@ import { usePreferencesStore } from "../../recorder/preferences/usePreferencesSt
 import { StudioScreen } from "../../studio/ui/editor/StudioScreen";
 import { useMainTheme } from "../../ui/MainTheme";
 import { nextChapterLabel, switchViewWithChapter } from "../protocol/handlers";
-import { buildRecordingStatus, statusSource } from "../../recorder/protocol/status";
+import { statusSource } from "../../recorder/protocol/status";
+import { useRecordingStatusSnapshot } from "../../recorder/protocol/useRecordingStatusSnapshot";
 import { useStatusPublisher } from "../protocol/StatusPublisher";
 import { useRecordingEventHandlers } from "../protocol/useRecordingEventHandlers";
 import { hostEnsureSaveFolder } from "../../recordings/recordings";
@@ -39,27 +40,9 @@ export function MainApp() {
     setSelection({ screen: "recordings", selectedId: recording.id });
   }, []);
   const controller = useRecordingController(preferences.saveFolder, openSavedRecording);
-  const { state, elapsed, countdown, cameraOn, canSwitchView, recordingLayout, presenterBubbleRequested } = controller;
+  const { state, recordingLayout, presenterBubbleRequested } = controller;
 
-  const status = useMemo(
-    () =>
-      buildRecordingStatus(
-        { state, elapsed, countdown, cameraOn, canSwitchView, recordingLayout, presenterBubbleRequested },
-        preferences,
-        showBubbleOverlay,
-      ),
-    [
-      state,
-      elapsed,
-      countdown,
-      cameraOn,
-      canSwitchView,
-      recordingLayout,
-      presenterBubbleRequested,
-      preferences,
-      showBubbleOverlay,
-    ],
-  );
+  const status = useRecordingStatusSnapshot(controller, preferences, showBubbleOverlay);
   const { floatingControlsUnavailable, bubbleWindowOnScreen } = useStatusPublisher(state, status);
   const overlays = recordingOverlays({
     state,

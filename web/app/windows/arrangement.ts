@@ -4,9 +4,8 @@
 // of the last state, not in whichever call happened to finish last.
 import type { RecordingState } from "../../recorder/controller/types";
 import type { RecordingStatus } from "../../recorder/protocol/types";
+import { BUBBLE_WINDOW_LABEL, CONTROL_PILL_LABEL } from "../../platform/windowRoles";
 import {
-  BUBBLE_WINDOW_LABEL,
-  CONTROL_PILL_LABEL,
   forgetBubblePosition,
   hideBubbleWindow,
   hideControlPill,

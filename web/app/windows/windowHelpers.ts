@@ -6,6 +6,7 @@ import { DEFAULT_BUBBLE_SIZE } from "../../recorder/preferences/preferences";
 import { shellBridge, type ShellWindow } from "../../platform/bridge";
 import { errorText } from "../../platform/host";
 import { bubbleBottomClearance, getPlatform, type Platform } from "../../platform/platform";
+import { BUBBLE_WINDOW_LABEL, CONTROL_PILL_LABEL, MAIN_WINDOW_LABEL } from "../../platform/windowRoles";
 import {
   bubbleWindowPosition,
   bubbleWindowSize,
@@ -16,10 +17,6 @@ import {
   isParked,
   PARKED_MAIN_WINDOW,
 } from "./geometry";
-
-export const MAIN_WINDOW_LABEL = "main";
-export const CONTROL_PILL_LABEL = "control-pill";
-export const BUBBLE_WINDOW_LABEL = "bubble-preview";
 
 export const PILL_UNAVAILABLE = "Recording controls window is unavailable";
 export const BUBBLE_UNAVAILABLE = "Recording bubble window is unavailable";

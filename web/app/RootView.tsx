@@ -1,3 +1,8 @@
+// Layer app, the top: the windows (main, control pill, bubble), the main
+// window's pages and header, the tray, the window arrangement and the handlers
+// of recording events, wiring the features together. It may import every
+// other layer; nothing imports it.
+//
 // The top component of every window. The label is read after the first render,
 // so nothing is drawn until the window knows what it is.
 import { useEffect, useLayoutEffect, useState } from "react";

@@ -1,3 +1,6 @@
+// Feature library: the list of saved recordings, their preview, renaming and
+// deleting. It may import platform/, recordings/ and ui/, never another
+// feature or app/.
 import type { SavedRecording } from "../recordings/types";
 import { ConfirmDeleteDialog } from "./ConfirmDeleteDialog";
 import { LibraryEmptyState } from "./LibraryEmptyState";

@@ -1,3 +1,7 @@
+// Layer platform, the bottom of the front end: the host bridge and its wrappers,
+// the platform word, the theme, the window roles and labels, and the bridge's
+// test fake. It imports nothing of the front end's other layers.
+//
 // The host injects `window.__KAVIO_BRIDGE__` into every page before the page's
 // own script runs. This file only describes it and finds it; the wrappers that
 // the rest of the front end uses live next to it (host.ts, platform.ts, ...).

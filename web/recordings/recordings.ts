@@ -1,3 +1,6 @@
+// Layer recordings: saved recordings, their upload to the host, their texts and
+// types. It may import only platform/.
+//
 // The front end's record of a saved recording and the host commands of the
 // recordings store. The host keeps snake_case keys; they are mapped here only.
 import { fileUrlFor, invokeHost } from "../platform/host";

@@ -1,3 +1,7 @@
+// Layer ui: what every page shares, the theme state and toggle, the header
+// slot, the logo, product links and small DOM hooks. It may import only
+// platform/.
+//
 // The main window's theme as shared state: the toggle in the header flips it,
 // the recorder's settings can make it follow the desktop, and the main page's
 // root carries it so the whole window changes together.

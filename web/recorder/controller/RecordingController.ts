@@ -1,3 +1,7 @@
+// Feature recorder (controller, media sources, compositor, preferences, its
+// pages, the camera bubble and the cross-window status protocol). It may
+// import platform/, recordings/ and ui/, never another feature or app/.
+//
 // Owns a recording from the user's start to the saved file: sources, the stage
 // that paints the encoded video, the countdown, the media recorder with pause
 // and chapters, and the hand-over to the host. Plain class; React reads it

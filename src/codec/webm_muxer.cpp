@@ -15,7 +15,7 @@ namespace {
 constexpr int kIoBufferSize = 64 * 1024;
 }
 
-WebmMuxer::WebmMuxer(int fd) : fd_(fd) {}
+WebmMuxer::WebmMuxer(int fd) : fd_(fd), start_offset_(::lseek(fd, 0, SEEK_CUR)) {}
 
 WebmMuxer::~WebmMuxer() {
   if (format_) {
@@ -43,6 +43,12 @@ int WebmMuxer::writeToFile(void* opaque, std::uint8_t* bytes, int size) {
     self->bytes_written_ += static_cast<std::uint64_t>(wrote);
   }
   return size;
+}
+
+void WebmMuxer::cutOffPartialWrite() {
+  if (start_offset_ < 0 || whole_bytes_ == bytes_written_) return;
+  const off_t whole = start_offset_ + static_cast<off_t>(whole_bytes_);
+  if (::ftruncate(fd_, whole) == 0 && ::lseek(fd_, whole, SEEK_SET) == whole) bytes_written_ = whole_bytes_;
 }
 
 std::string WebmMuxer::writeFailureOr(const std::string& what, int code) const {
@@ -107,6 +113,7 @@ Status WebmMuxer::begin() {
   if (written < 0) return fail(writeFailureOr("Could not write the WebM header", written));
   avio_flush(format_->pb);
   if (format_->pb->error < 0) return fail(writeFailureOr("Could not write the WebM header", format_->pb->error));
+  markWhole();
   begun_ = true;
   return done();
 }
@@ -123,8 +130,12 @@ Status WebmMuxer::write(int stream, AVPacket& packet) {
   av_packet_rescale_ts(&packet, from, format_->streams[stream]->time_base);
   packet.stream_index = stream;
   int written = av_interleaved_write_frame(format_, &packet);
-  if (written < 0) return fail(writeFailureOr("Could not write to the WebM file", written));
-  if (format_->pb->error < 0) return fail(writeFailureOr("Could not write to the WebM file", format_->pb->error));
+  if (written >= 0 && format_->pb->error < 0) written = format_->pb->error;
+  if (written < 0) {
+    cutOffPartialWrite();
+    return fail(writeFailureOr("Could not write to the WebM file", written));
+  }
+  markWhole();
   return done();
 }
 
@@ -132,9 +143,13 @@ Status WebmMuxer::end() {
   if (!begun_ || ended_) return fail("The WebM file is not open.");
   ended_ = true;
   int written = av_write_trailer(format_);
-  if (written < 0) return fail(writeFailureOr("Could not finish the WebM file", written));
-  avio_flush(format_->pb);
-  if (format_->pb->error < 0) return fail(writeFailureOr("Could not finish the WebM file", format_->pb->error));
+  if (written >= 0) avio_flush(format_->pb);
+  if (written >= 0 && format_->pb->error < 0) written = format_->pb->error;
+  if (written < 0) {
+    cutOffPartialWrite();
+    return fail(writeFailureOr("Could not finish the WebM file", written));
+  }
+  markWhole();
   return done();
 }
 

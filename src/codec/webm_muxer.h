@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "codec/encoded_stream.h"
 
 namespace kavio::codec {
@@ -55,6 +57,12 @@ class WebmMuxer {
   explicit WebmMuxer(int fd);
   static int writeToFile(void* opaque, std::uint8_t* bytes, int size);
   std::string writeFailureOr(const std::string& what, int code) const;
+  // The muxer hands the file whole clusters only, so after every call that
+  // succeeded the file ends on an element boundary. A write that failed
+  // part-way is cut back to there: the file then plays to its last whole
+  // cluster instead of ending inside one.
+  void markWhole() { whole_bytes_ = bytes_written_; }
+  void cutOffPartialWrite();
 
   int fd_;
   AVFormatContext* format_ = nullptr;
@@ -62,6 +70,8 @@ class WebmMuxer {
   std::vector<AVRational> source_time_bases_;
   std::vector<int> start_offsets_;  // per stream, in samples
   std::uint64_t bytes_written_ = 0;
+  std::uint64_t whole_bytes_ = 0;
+  off_t start_offset_ = -1;  // where the muxer began writing; -1 on a stream that cannot seek
   int write_errno_ = 0;
   bool begun_ = false;
   bool ended_ = false;

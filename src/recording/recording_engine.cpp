@@ -223,7 +223,10 @@ struct RecordingEngine::Worker {
     if (av_frame_copy(frame, screen.get()) < 0) return endWith(EndReason::failed, "could not copy the frame");
     engine.overlays_.drawOver(*frame);
     if (pointer) pointerLayer.drawOver(*frame, *pointer, pictureScale, decoder);
-    const std::int64_t index = schedule.indexFor(*recorded, lastFrame);
+    // The first picture opens the file at time zero even when a busy
+    // machine grabbed it a slot or more late: it is the earliest picture
+    // there is, and the sound starts at zero too.
+    const std::int64_t index = lastFrame < 0 ? 0 : schedule.indexFor(*recorded, lastFrame);
     frame->pts = index;
     frame->pict_type = AV_PICTURE_TYPE_NONE;
     // By the frames' own timestamps, which a player seeks by.

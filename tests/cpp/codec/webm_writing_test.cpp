@@ -18,6 +18,7 @@
 #include "codec/video_encoder.h"
 #include "codec/webm_muxer.h"
 #include "lib/media/webm_finalize.h"
+#include "support/file_size_limit.h"
 
 namespace kavio::codec {
 namespace {
@@ -63,6 +64,7 @@ struct WriteOptions {
   VideoCodec codec = VideoCodec::vp9;
   int frames = 90;
   bool end = true;  // false: stop as a killed process would, without finishing the file
+  bool stopAtFailedWrite = false;  // as a recorder does when the file refuses a write
 };
 
 // Writes `options.frames` frames (frame n shows kPalette[n / 10 % size]) and
@@ -98,14 +100,19 @@ void writeRecording(const fs::path& file, const WriteOptions& options) {
     auto pixels = flatPicture(kPalette[index / 10 % kPalette.size()]);
     ASSERT_TRUE(converter.convert({pixels.data(), kWidth, kHeight, kWidth * 4u, PackedOrder::bgra}, **frame));
     (*frame)->pts = index;
-    ASSERT_TRUE((*video)->encode(frame->get(), toVideo));
+    if (options.stopAtFailedWrite && mux.writeError() != 0) return;
+    Status encoded = (*video)->encode(frame->get(), toVideo);
+    if (options.stopAtFailedWrite && mux.writeError() != 0) return;
+    ASSERT_TRUE(encoded);
     std::vector<float> tone(static_cast<std::size_t>(samplesPerFrame) * 2);
     for (int at = 0; at < samplesPerFrame; ++at, ++sample) {
       const float value = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * sample / 48000.0));
       tone[at * 2] = value;
       tone[at * 2 + 1] = value;
     }
-    ASSERT_TRUE((*audio)->encode(tone, toAudio));
+    Status sounded = (*audio)->encode(tone, toAudio);
+    if (options.stopAtFailedWrite && mux.writeError() != 0) return;
+    ASSERT_TRUE(sounded);
   }
   if (!options.end) return;
   ASSERT_TRUE((*video)->encode(nullptr, toVideo));
@@ -203,6 +210,25 @@ TEST_P(WebmWriting, TheStoreCanGiveTheFileItsDurationAndChapters) {
   const MediaContents contents = readMedia(file);
   EXPECT_TRUE(contents.errors.empty());
   EXPECT_EQ(videoPackets(contents).size(), 90u);
+}
+
+TEST_P(WebmWriting, AWriteRefusedPartWayLeavesAFileThatEndsOnAWholeCluster) {
+  const fs::path whole = folder_ / "whole.webm";
+  writeRecording(whole, {.codec = GetParam(), .frames = 150});
+  const auto fullSize = fs::file_size(whole);
+  // Two fifths in lies inside a cluster of a five-second file.
+  const auto limit = fullSize * 2 / 5;
+  const fs::path file = folder_ / "refused.webm";
+  {
+    test_support::FileSizeLimit sizeLimit(limit);
+    writeRecording(file, {.codec = GetParam(), .frames = 150, .stopAtFailedWrite = true});
+  }
+  ASSERT_LT(fs::file_size(file), limit) << "the write past the limit failed";
+  const MediaContents contents = readMedia(file);
+  EXPECT_TRUE(contents.errors.empty()) << contents.errors.front();
+  const auto video = videoPackets(contents);
+  ASSERT_FALSE(video.empty());
+  EXPECT_EQ(contents.frame_centres.size(), video.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, WebmWriting, ::testing::Values(VideoCodec::vp8, VideoCodec::vp9),

@@ -159,9 +159,12 @@ class RecordingEngineTest : public ::testing::Test {
                                          const RecordingClock& clock) {
     FrameSchedule schedule(kFps);
     ASSERT_EQ(slots.size(), grabs.size()) << "one frame per grab: nothing queued, nothing repeated";
+    ASSERT_FALSE(slots.empty());
+    EXPECT_EQ(slots.front(), 0) << "the file starts with the first frame, however late it was grabbed";
     for (std::size_t i = 0; i < slots.size(); ++i) {
       const auto recorded = clock.recordedAt(grabs[i]);
       ASSERT_TRUE(recorded) << "grab " << i << " happened while recording";
+      if (i == 0) continue;
       EXPECT_GE(*recorded + 2ms, schedule.dueTime(slots[i])) << "frame " << i;
       EXPECT_LT(*recorded, schedule.dueTime(slots[i] + 1) + 2ms) << "frame " << i;
       if (i > 0) {
@@ -201,7 +204,6 @@ TEST_F(RecordingEngineTest, FramesCarryTheirGrabTimesAndAPauseLeavesNoGap) {
   const auto grabs = screen_.grabsSince(begun);
   expectFramesStampedWithTheirGrabs(slots, grabs, engine->clock());
   for (WallTime grab : grabs) EXPECT_FALSE(grab > pausedAt && grab < resumedAt) << "a grab inside the pause";
-  EXPECT_EQ(slots.front(), 0) << "the file starts with the first frame";
   // Recorded time is 2.6 s: the 0.7 s pause is not in the file.
   EXPECT_NEAR(std::chrono::duration<double>(outcome.duration).count(), 2.6, 0.15);
   EXPECT_LE(double(slots.back()) / kFps, 2.6 + 0.15);
@@ -216,6 +218,20 @@ TEST_F(RecordingEngineTest, FramesCarryTheirGrabTimesAndAPauseLeavesNoGap) {
     if (packet.key) lastKey = packet.pts_ms;
   }
   EXPECT_GE(lastKey, 2000) << "a second keyframe after 2 s";
+}
+
+TEST_F(RecordingEngineTest, APictureFirstGrabbedLateStillOpensTheFile) {
+  auto engine = startEngine(request());
+  ASSERT_TRUE(events_->waitPrepared()) << events_->failure();
+  const WallTime begun = Clock::now();
+  screen_.grabbableFrom = begun + 300ms;
+  engine->begin(0ms);
+  std::this_thread::sleep_for(1000ms);
+  engine->stop();
+  const RecordingOutcome outcome = events_->waitEnded();
+  EXPECT_EQ(outcome.reason, EndReason::stopped);
+  expectFramesStampedWithTheirGrabs(videoSlots(codec::testing::readMedia(file_)), screen_.grabsSince(begun),
+                                    engine->clock());
 }
 
 TEST_F(RecordingEngineTest, ASlowSourceSkipsSlotsInsteadOfQueueingFrames) {

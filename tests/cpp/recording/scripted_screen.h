@@ -21,6 +21,7 @@ struct ScreenScript {
   std::mutex mutex;
   std::optional<WallTime> whiteFrom;  // grey before, white from then on
   std::chrono::milliseconds grabDelay{0};
+  std::optional<WallTime> grabbableFrom;  // grabs fail before then, as a minimised window's do
   bool windowGone = false;
   std::optional<capture::PointerImage> pointer;  // over every grab
   std::vector<WallTime> grabs;
@@ -61,6 +62,7 @@ class ScriptedFacility final : public capture::CaptureFacility {
     {
       std::lock_guard lock(script_.mutex);
       const WallTime now = std::chrono::steady_clock::now();
+      if (script_.grabbableFrom && now < *script_.grabbableFrom) return fail("the window is not shown");
       script_.grabs.push_back(now);
       delay = script_.grabDelay;
       white = script_.whiteFrom && now >= *script_.whiteFrom;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "lib/store/recording_entry.h"
+#include "../support/file_size_limit.h"
 
 namespace kavio::store::testing {
 
@@ -39,25 +40,7 @@ inline RecordingMetadata makeMeta(std::string id, std::string name, std::string 
   return RecordingMetadata{std::move(id), std::move(name), "00:42", "1.5", std::move(date), std::move(chapters)};
 }
 
-// Lowers the process's file size limit so writes past it fail with EFBIG
-// ("File too large") as on a full disk, which stops root as well; restores
-// the limit when dropped.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-};
+using kavio::test_support::FileSizeLimit;
 
 // Makes an existing folder read-only for this process while it lives. Root
 // ignores permission bits, so as root the folder is covered by a read-only

@@ -48,6 +48,16 @@ async function recordFromPage(app, mode) {
   await clickButton(main, "^\\s*Start Recording");
 }
 
+// The bubble's timer also reads 00:0N while counting down (and a loaded
+// machine may count down slowly); the recorder's own status says when
+// recorded time runs.
+async function recordedTimeRuns(main) {
+  await main.evaluate(`window.__recordedAt = null; window.__KAVIO_BRIDGE__.listen("mirelo://recording-status",
+    (s) => { if (s.mode === "recording" && s.elapsed !== "00:00") window.__recordedAt = s.elapsed; }); true`);
+  await waitFor(async () => (await main.evaluate("window.__recordedAt")) !== null,
+    { timeout: 30_000, what: "recording past the countdown" });
+}
+
 async function stopAndWaitForLibrary(app) {
   await app.page("main").evaluate(`window.__KAVIO_BRIDGE__.emit("mirelo://recording-action", { action: "finish" })`);
   try {
@@ -99,12 +109,7 @@ describe("windows around a recording", () => {
     await recordFromPage(app, "Screen \\+ Webcam");
     await waitFor(async () => (await windowCall(main, "bubble-preview", "isVisible")) &&
       (await windowCall(main, "main", "outerPosition")).x < -1000, { timeout: 30_000, what: "the bubble with main parked" });
-    // The bubble's timer also reads 00:0N while counting down; the recorder's
-    // own status says when recorded time runs.
-    await main.evaluate(`window.__recordedAt = null; window.__KAVIO_BRIDGE__.listen("mirelo://recording-status",
-      (s) => { if (s.mode === "recording" && s.elapsed !== "00:00") window.__recordedAt = s.elapsed; }); true`);
-    await waitFor(async () => (await main.evaluate("window.__recordedAt")) !== null,
-      { timeout: 30_000, what: "recording past the countdown" });
+    await recordedTimeRuns(main);
 
     await main.evaluate(`window.__KAVIO_BRIDGE__.emit("mirelo://recording-action", { action: "switch-view" })`);
     const mainId = await windowIdByTitle(display, "Kavio");
@@ -184,6 +189,7 @@ describe("windows around a recording", () => {
   test("the bubble shrinks in place, and hiding and showing it never leaves the screen without a control", async () => {
     const main = app.page("main");
     await recordFromPage(app, "Screen \\+ Webcam");
+    await recordedTimeRuns(main);
     const bubble = app.page("bubble-preview");
     await waitFor(async () => (await windowCall(main, "bubble-preview", "isVisible")) &&
       /00:0[1-9]/.test(await pageText(bubble)) && !/Starting/.test(await pageText(bubble)),

@@ -1,4 +1,4 @@
-import type { ChapterEntry } from "../shell/recordings";
+import type { ChapterEntry } from "../recordings/types";
 
 type ChapterStripProps = {
   chapters: readonly ChapterEntry[];

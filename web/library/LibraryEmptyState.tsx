@@ -11,8 +11,8 @@ export function LibraryEmptyState({ onNewRecording }: { onNewRecording: () => vo
         </span>
         <h2 className="recordings-empty-title">No recordings yet</h2>
         <p className="recordings-empty-text">
-          Finished captures appear here as files on this computer. They do not sync to the web
-          recorder or another device.
+          Finished captures appear here as files on this computer. They do not sync to the web recorder or another
+          device.
         </p>
         <button type="button" className="library-button library-button--primary" onClick={onNewRecording}>
           <Plus size={16} aria-hidden="true" />

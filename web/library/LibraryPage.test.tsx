@@ -2,10 +2,10 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge } from "../shell/testing/fakeBridge";
-import type { SavedRecording } from "../shell/recordings";
+import { installFakeBridge, uninstallFakeBridge } from "../platform/testing/fakeBridge";
+import type { SavedRecording } from "../recordings/types";
 import { LibraryPage, type LibraryPageProps } from "./LibraryPage";
-import { makeChapters, makeRecording } from "./testing";
+import { makeChapters, makeRecording } from "../recordings/testing";
 
 afterEach(() => uninstallFakeBridge());
 
@@ -196,11 +196,11 @@ describe("chapters under the player", () => {
     const play = vi.spyOn(HTMLMediaElement.prototype, "play").mockResolvedValue(undefined);
     renderLibrary({ recordings: [makeRecording({ id: "a", chapters: makeChapters(3) })], selectedId: "a" });
     const list = screen.getByRole("list", { name: "Chapters" });
-    expect(within(list).getAllByRole("button").map((button) => button.textContent)).toEqual([
-      "00:00Chapter 1",
-      "00:01Chapter 2",
-      "00:02Chapter 3",
-    ]);
+    expect(
+      within(list)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["00:00Chapter 1", "00:01Chapter 2", "00:02Chapter 3"]);
     await userEvent.click(within(list).getByRole("button", { name: /Chapter 3/ }));
     const player = document.querySelector<HTMLVideoElement>(".recording-preview-player video")!;
     expect(player.currentTime).toBe(2);

@@ -1,4 +1,7 @@
-import type { SavedRecording } from "../shell/recordings";
+// Feature library: the list of saved recordings, their preview, renaming and
+// deleting. It may import platform/, recordings/ and ui/, never another
+// feature or app/.
+import type { SavedRecording } from "../recordings/types";
 import { ConfirmDeleteDialog } from "./ConfirmDeleteDialog";
 import { LibraryEmptyState } from "./LibraryEmptyState";
 import { savedLocallyText, savedOnComputerText, shownRecording } from "./libraryModel";
@@ -16,7 +19,10 @@ export type LibraryPageProps = {
   onNewRecording: () => void;
   onOpenInStudio: (id: string) => void;
   /** Undo, delete for good and rename; without them the page only lists and deletes. */
-  actions?: Pick<LibraryActions, "trashed" | "problem" | "undo" | "confirming" | "deleteForGood" | "cancelDeleteForGood" | "rename">;
+  actions?: Pick<
+    LibraryActions,
+    "trashed" | "problem" | "undo" | "confirming" | "deleteForGood" | "cancelDeleteForGood" | "rename"
+  >;
 };
 
 /**

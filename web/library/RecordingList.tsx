@@ -1,4 +1,4 @@
-import type { SavedRecording } from "../shell/recordings";
+import type { SavedRecording } from "../recordings/types";
 import { RecordingRow } from "./RecordingRow";
 import { VirtualList } from "./VirtualList";
 

@@ -1,9 +1,10 @@
 import { Clapperboard, FolderOpen, Plus, Trash2 } from "lucide-react";
-import { revealLabel } from "../shell/platform";
+import { revealLabel } from "../platform/platform";
 import { useRef, useState } from "react";
-import { recordingDateText, recordingDurationText, recordingSizeText } from "../shell/recordingTexts";
-import { hostRevealRecording, type SavedRecording } from "../shell/recordings";
-import { usePlatform } from "../shell/usePlatform";
+import { recordingDateText, recordingDurationText, recordingSizeText } from "../recordings/recordingTexts";
+import { hostRevealRecording } from "../recordings/recordings";
+import type { SavedRecording } from "../recordings/types";
+import { usePlatform } from "../platform/usePlatform";
 import { ChapterStrip } from "./ChapterStrip";
 import { chapterCountText } from "./libraryModel";
 import { RecordingNameEditor } from "./RecordingNameEditor";
@@ -84,11 +85,7 @@ export function RecordingPreviewCard({
           <Plus size={16} aria-hidden="true" />
           New recording
         </button>
-        <button
-          type="button"
-          className="library-button library-button--danger"
-          onClick={() => onDelete(recording.id)}
-        >
+        <button type="button" className="library-button library-button--danger" onClick={() => onDelete(recording.id)}>
           <Trash2 size={16} aria-hidden="true" />
           Delete
         </button>

@@ -1,7 +1,12 @@
 import { Trash2 } from "lucide-react";
 import { useState } from "react";
-import { recordingDateText, recordingDurationText, recordingShortDateText, recordingSizeText } from "../shell/recordingTexts";
-import type { SavedRecording } from "../shell/recordings";
+import {
+  recordingDateText,
+  recordingDurationText,
+  recordingShortDateText,
+  recordingSizeText,
+} from "../recordings/recordingTexts";
+import type { SavedRecording } from "../recordings/types";
 
 type RecordingRowProps = {
   recording: SavedRecording;

@@ -14,9 +14,7 @@ export function TrashNotice({ trashed, problem, onUndo }: TrashNoticeProps) {
   if (!trashed) return null;
   return (
     <div className="library-notice" role="status">
-      <span className="library-notice-text">
-        Moved to Trash{trashed.name ? `: ${trashed.name}` : ""}
-      </span>
+      <span className="library-notice-text">Moved to Trash{trashed.name ? `: ${trashed.name}` : ""}</span>
       <button type="button" className="library-notice-undo" onClick={onUndo}>
         Undo
       </button>

@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, useState, type ReactNode, type UIEvent } from "react";
-import { useElementSize } from "../studio/ui/editor/useElementSize";
+import { useElementSize } from "../ui/useElementSize";
 import { scrollToShow, visibleRows } from "./windowing";
 
 type VirtualListProps<Item> = {
@@ -48,6 +48,9 @@ export function VirtualList<Item>({
   });
 
   // The pitch includes the gap between rows: from one row's top to the next.
+  // Measured after every render, since styles and the window width change it
+  // without any prop changing; it is set only when it differs, so it settles.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- runs after every render on purpose
   useLayoutEffect(() => {
     const rows = list.current?.children;
     if (!rows || rows.length < 2) return;

@@ -1,5 +1,5 @@
 // What the library shows, decided without React so the rules can be tested alone.
-import type { SavedRecording } from "../shell/recordings";
+import type { SavedRecording } from "../recordings/types";
 
 /**
  * The recording in the player: the selected one while it is still listed,

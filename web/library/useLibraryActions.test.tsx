@@ -2,11 +2,11 @@ import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { DeleteOutcome } from "../recorder/controller/types";
-import type { SavedRecording } from "../shell/recordings";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../shell/testing/fakeBridge";
+import type { DeleteOutcome } from "../recordings/types";
+import type { SavedRecording } from "../recordings/types";
+import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../platform/testing/fakeBridge";
 import { LibraryPage } from "./LibraryPage";
-import { makeChapters, makeRecording } from "./testing";
+import { makeChapters, makeRecording } from "../recordings/testing";
 import { REPEAT_PRESS_MS, UNDO_WINDOW_MS, useLibraryActions } from "./useLibraryActions";
 
 const FOLDER = "/home/ana/Mirelo";
@@ -40,8 +40,16 @@ function setUp({ trashAvailable = true } = {}) {
       rename_recording: ({ id, name }) => {
         const found = listed.find((recording) => recording.id === id)!;
         found.name = String(name);
-        return { id, name, file_name: `${name}.webm`, file_path: `${FOLDER}/${name}.webm`, duration: found.duration,
-          size_mb: found.sizeMB, date: found.date.toISOString(), chapters: found.chapters };
+        return {
+          id,
+          name,
+          file_name: `${name}.webm`,
+          file_path: `${FOLDER}/${name}.webm`,
+          duration: found.duration,
+          size_mb: found.sizeMB,
+          date: found.date.toISOString(),
+          chapters: found.chapters,
+        };
       },
     },
   });

@@ -2,13 +2,9 @@
 // chance to undo, delete for good only after asking (when no Trash can take
 // the file), and rename. The list itself stays the controller's.
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { DeleteOutcome } from "../recorder/controller/types";
-import {
-  hostDeleteRecordingForGood,
-  hostRenameRecording,
-  hostRestoreRecording,
-  type SavedRecording,
-} from "../shell/recordings";
+import type { DeleteOutcome } from "../recordings/types";
+import { hostDeleteRecordingForGood, hostRenameRecording, hostRestoreRecording } from "../recordings/recordings";
+import type { SavedRecording } from "../recordings/types";
 
 /** How long "Moved to Trash" offers its Undo. */
 export const UNDO_WINDOW_MS = 6_000;

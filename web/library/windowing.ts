@@ -19,7 +19,14 @@ export type WindowInputs = {
 /** Rows `start` (inclusive) to `end` (exclusive). */
 export type RowWindow = { start: number; end: number };
 
-export function visibleRows({ scrollTop, viewportHeight, rowPitch, count, overscan, initialRows }: WindowInputs): RowWindow {
+export function visibleRows({
+  scrollTop,
+  viewportHeight,
+  rowPitch,
+  count,
+  overscan,
+  initialRows,
+}: WindowInputs): RowWindow {
   if (count === 0) return { start: 0, end: 0 };
   if (viewportHeight <= 0 || rowPitch <= 0) return { start: 0, end: Math.min(count, initialRows) };
   const first = Math.floor(Math.max(0, scrollTop) / rowPitch);

@@ -2,15 +2,26 @@
 // world, right after qwebchannel.js and the line that defines
 // __KAVIO_WINDOW_LABEL__. The whole file is wrapped in one function by the
 // host, so nothing but window.__KAVIO_BRIDGE__ leaks into the page.
+// @ts-check
+// Checked against the page's own description of the bridge (web/platform/bridge.ts).
 "use strict";
 
+/** @typedef {import("../../../web/platform/bridge").ShellBridge} ShellBridge */
+/** @typedef {import("../../../web/platform/bridge").ShellWindow} ShellWindow */
+/** @typedef {{ resolve: (value: any) => void, reject: (reason: unknown) => void, command: string }} Waiter */
+
 const label = __KAVIO_WINDOW_LABEL__;
+/** @type {Map<string, Set<(payload: any) => void>>} */
 const listeners = new Map(); // event name -> Set of handlers
+/** @type {Set<(id: string) => void>} */
 const trayHandlers = new Set();
+/** @type {Map<string, () => void>} */
 const shortcutHandlers = new Map(); // accelerator -> handler
 
+/** @type {Map<number, Waiter>} */
 const pendingReplies = new Map(); // reply id -> { resolve, reject, command }
 
+/** @type {Promise<KavioHostObject>} */
 const hostReady = new Promise((resolve) => {
   new QWebChannel(qt.webChannelTransport, (channel) => {
     const host = channel.objects.kavioHost;
@@ -38,6 +49,10 @@ const hostReady = new Promise((resolve) => {
   });
 });
 
+/**
+ * @param {string} event
+ * @param {any} payload
+ */
 function deliver(event, payload) {
   if (event === "kavio://tray-menu-item") {
     for (const handler of [...trayHandlers]) handler(payload.id);
@@ -59,6 +74,10 @@ function deliver(event, payload) {
   }
 }
 
+/**
+ * @param {Waiter} waiter
+ * @param {string} answerJson
+ */
 function settle(waiter, answerJson) {
   let answer;
   try {
@@ -74,6 +93,11 @@ function settle(waiter, answerJson) {
 // Every call settles exactly once: the host answers each invoke with one JSON
 // text, {"ok": value} or {"error": text}, or with {"pending": id} when the
 // answer follows later as a replyArrived signal with that id.
+/**
+ * @param {string} command
+ * @param {Record<string, unknown>} [args]
+ * @returns {Promise<any>}
+ */
 function invoke(command, args) {
   return hostReady.then(
     (host) =>
@@ -93,6 +117,10 @@ function invoke(command, args) {
   );
 }
 
+/**
+ * @param {string} event
+ * @param {(payload: any) => void} handler
+ */
 function listen(event, handler) {
   let handlers = listeners.get(event);
   if (!handlers) {
@@ -109,9 +137,14 @@ function listen(event, handler) {
   };
 }
 
+/**
+ * @param {string} targetLabel
+ * @returns {ShellWindow}
+ */
 function windowHandle(targetLabel) {
+  /** @type {(name: string, extra?: Record<string, unknown>) => Promise<any>} */
   const op = (name, extra) => invoke("plugin:window|" + name, Object.assign({ label: targetLabel }, extra || {}));
-  return Object.freeze({
+  return Object.freeze(/** @satisfies {ShellWindow} */ ({
     label: targetLabel,
     outerPosition: () => op("outer_position"),
     innerPosition: () => op("inner_position"),
@@ -136,7 +169,7 @@ function windowHandle(targetLabel) {
     setFullscreen: (fullscreen) => op("set_fullscreen", { value: !!fullscreen }),
     setShadow: (shadow) => op("set_shadow", { value: !!shadow }),
     startDragging: () => op("start_dragging"),
-  });
+  }));
 }
 
 const allowedLinkSchemes = ["http:", "https:", "mailto:", "tel:"];
@@ -147,6 +180,7 @@ document.addEventListener(
   "click",
   (event) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    /** @type {HTMLAnchorElement | null} */
     const link = event.target instanceof Element ? event.target.closest("a[href]") : null;
     if (!link) return;
     const wantsNewWindow = link.target === "_blank" || event.ctrlKey || event.shiftKey;
@@ -164,7 +198,7 @@ document.addEventListener(
   true,
 );
 
-window.__KAVIO_BRIDGE__ = Object.freeze({
+window.__KAVIO_BRIDGE__ = Object.freeze(/** @satisfies {ShellBridge} */ ({
   label,
   invoke,
   listen,
@@ -175,7 +209,7 @@ window.__KAVIO_BRIDGE__ = Object.freeze({
   colorScheme: () => invoke("plugin:appearance|color_scheme"),
   currentWindow: () => windowHandle(label),
   windowByLabel: (target) => windowHandle(target),
-  tray: Object.freeze({
+  tray: Object.freeze(/** @satisfies {ShellBridge["tray"]} */ ({
     set: (options) =>
       invoke("plugin:tray|set", {
         tooltip: options.tooltip,
@@ -188,8 +222,8 @@ window.__KAVIO_BRIDGE__ = Object.freeze({
       trayHandlers.add(handler);
       return () => trayHandlers.delete(handler);
     },
-  }),
-  shortcuts: Object.freeze({
+  })),
+  shortcuts: Object.freeze(/** @satisfies {ShellBridge["shortcuts"]} */ ({
     register: (accelerator, handler) =>
       invoke("plugin:shortcut|register", { accelerator }).then(() => {
         shortcutHandlers.set(accelerator, handler);
@@ -203,10 +237,10 @@ window.__KAVIO_BRIDGE__ = Object.freeze({
         shortcutHandlers.clear();
       }),
     isRegistered: (accelerator) => invoke("plugin:shortcut|is_registered", { accelerator }),
-  }),
-  opener: Object.freeze({
+  })),
+  opener: Object.freeze(/** @satisfies {ShellBridge["opener"]} */ ({
     openUrl: (url) => invoke("plugin:opener|open_url", { url }),
     openPath: (path) => invoke("plugin:opener|open_path", { path }),
     revealItemInDir: (path) => invoke("plugin:opener|reveal_item_in_dir", { path }),
-  }),
-});
+  })),
+}));

@@ -7,9 +7,9 @@ import { createProject } from "../../../web/studio/model/project";
 import type { StudioProject } from "../../../web/studio/model/types";
 import { listMedia, storeMedia } from "../../../web/studio/persistence/media";
 import { readProject, saveProject } from "../../../web/studio/persistence/projects";
-import { drawFrame } from "../../../web/studio/ui/export/drawFrame";
-import { resolvePreset } from "../../../web/studio/ui/export/exportPresets";
-import { loadLayerMedia } from "../../../web/studio/ui/export/layerMedia";
+import { drawFrame } from "../../../web/studio/export/drawFrame";
+import { resolvePreset } from "../../../web/studio/export/exportPresets";
+import { loadLayerMedia } from "../../../web/studio/export/layerMedia";
 
 const LOGO_ID = "logo-asset";
 

@@ -3,7 +3,7 @@
 import { RecordingController } from "../../../web/recorder/controller/RecordingController";
 import { requestFromPreferences } from "../../../web/recorder/controller/requestFromPreferences";
 import { DEFAULT_PREFERENCES, type RecordingPreferences } from "../../../web/recorder/preferences/preferences";
-import type { SavedRecording } from "../../../web/shell/recordings";
+import type { SavedRecording } from "../../../web/recordings/types";
 
 export type Scenario = {
   preferences: Partial<RecordingPreferences>;

@@ -77,7 +77,11 @@ describe("BubbleCompositor on the timer", () => {
 
   it("leaves the bubble out while it is not to be shown, and follows size changes", () => {
     const { canvas, calls, track } = makeFakeCanvas();
-    const stage = startBubbleCompositor(canvas, makeConfig({ showBubbleOnScreen: false }), track as unknown as MediaStreamTrack);
+    const stage = startBubbleCompositor(
+      canvas,
+      makeConfig({ showBubbleOnScreen: false }),
+      track as unknown as MediaStreamTrack,
+    );
     expect(drawsOf(calls, "drawImage")).toHaveLength(1);
     calls.length = 0;
     stage.setShowBubble(true);

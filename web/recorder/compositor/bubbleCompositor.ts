@@ -37,8 +37,7 @@ type TrackProcessorConstructor = new (init: { track: MediaStreamTrack }) => {
 
 /** The webview's per-frame reader for video tracks, where it has one. */
 function trackProcessorConstructor(): TrackProcessorConstructor | undefined {
-  return (globalThis as { MediaStreamTrackProcessor?: TrackProcessorConstructor })
-    .MediaStreamTrackProcessor;
+  return (globalThis as { MediaStreamTrackProcessor?: TrackProcessorConstructor }).MediaStreamTrackProcessor;
 }
 
 export function startBubbleCompositor(

@@ -37,7 +37,11 @@ describe("drawBubbleBorder", () => {
   it("pro: five shadow rings, a faint outer line grown by 1.5, then the bright line", () => {
     const { strokes } = strokesOf("pro", 1280);
     expect(strokes).toHaveLength(7);
-    expect(strokes[5]).toMatchObject({ width: 2, colour: "rgba(255, 255, 255, 0.18)", ring: [200, 200, 101.5, 0, Math.PI * 2] });
+    expect(strokes[5]).toMatchObject({
+      width: 2,
+      colour: "rgba(255, 255, 255, 0.18)",
+      ring: [200, 200, 101.5, 0, Math.PI * 2],
+    });
     expect(strokes[6]).toMatchObject({ width: 2, colour: "rgba(255, 255, 255, 0.72)" });
   });
 
@@ -47,7 +51,11 @@ describe("drawBubbleBorder", () => {
       expect(strokes.slice(0, 5).map((stroke) => stroke.width)).toEqual([1.5, 1.5, 1.5, 1.5, 1.5]);
       expect(strokes[0].colour).toBe("rgba(98, 93, 245, 0.4)");
       expect(strokes[5]).toMatchObject({ width: 2.5, colour: "#625df5" });
-      expect(strokes[6]).toMatchObject({ width: 1.125, colour: "rgba(255, 255, 255, 0.28)", ring: [200, 200, 97.5, 0, Math.PI * 2] });
+      expect(strokes[6]).toMatchObject({
+        width: 1.125,
+        colour: "rgba(255, 255, 255, 0.28)",
+        ring: [200, 200, 97.5, 0, Math.PI * 2],
+      });
     }
   });
 });

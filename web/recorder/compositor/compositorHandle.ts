@@ -24,9 +24,6 @@ export function resumeIfPaused(video: HTMLVideoElement | null | undefined): void
 
 export function hasCurrentFrame(video: HTMLVideoElement | null | undefined): video is HTMLVideoElement {
   return (
-    !!video &&
-    video.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA &&
-    video.videoWidth > 0 &&
-    video.videoHeight > 0
+    !!video && video.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA && video.videoWidth > 0 && video.videoHeight > 0
   );
 }

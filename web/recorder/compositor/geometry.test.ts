@@ -72,9 +72,7 @@ describe("bubble element", () => {
     expect(bubbleElementSizeRem(0.28, PREVIEW_BUBBLE_BASE_REM)).toBe(3.5);
     expect(bubbleElementSizeRem(0.42, WINDOW_BUBBLE_BASE_REM)).toBeCloseTo(11.25);
     expect(bubbleElementSizeRem(0.05, WINDOW_BUBBLE_BASE_REM)).toBeCloseTo((0.12 / 0.28) * 7.5);
-    expect(bubbleFrameClassName("squircle", "brand")).toBe(
-      "bubble-frame bubble-frame--squircle bubble-frame--brand",
-    );
+    expect(bubbleFrameClassName("squircle", "brand")).toBe("bubble-frame bubble-frame--squircle bubble-frame--brand");
   });
 
   it.each([

@@ -59,21 +59,14 @@ export const DRAG_SPAN_PX = 220;
 export const KEYBOARD_SIZE_STEP = 0.03;
 
 /** Pulling the handle towards the frame's centre grows the bubble. */
-export function dragResizeBubble(
-  startSize: number,
-  position: BubblePosition,
-  dx: number,
-  dy: number,
-): number {
+export function dragResizeBubble(startSize: number, position: BubblePosition, dx: number, dy: number): number {
   const towardsCentre = {
     "bottom-right": -dx - dy,
     "bottom-left": dx - dy,
     "top-right": -dx + dy,
     "top-left": dx + dy,
   }[position];
-  return normalizeBubbleSize(
-    startSize + (towardsCentre / DRAG_SPAN_PX) * (MAX_BUBBLE_SIZE - MIN_BUBBLE_SIZE),
-  );
+  return normalizeBubbleSize(startSize + (towardsCentre / DRAG_SPAN_PX) * (MAX_BUBBLE_SIZE - MIN_BUBBLE_SIZE));
 }
 
 /** Up and Right step +1, Down and Left −1. */

@@ -121,7 +121,9 @@ export function startNativeOverlayStage(
     }
     ship("bubble", description, async () => {
       const image = await encode(canvas, "image/webp");
-      return image === null ? null : { image, x: overlay.x, y: overlay.y, width: overlay.side, height: overlay.side, opacity };
+      return image === null
+        ? null
+        : { image, x: overlay.x, y: overlay.y, width: overlay.side, height: overlay.side, opacity };
     });
   }
 
@@ -147,8 +149,7 @@ export function startNativeOverlayStage(
     resumeIfPaused(config.cameraSource);
     const step = fadeStep(fade, clock());
     fade = step.state;
-    const opacityOf = (layout: "screen" | "webcam") =>
-      step.passes.find((pass) => pass.layout === layout)?.alpha ?? 0;
+    const opacityOf = (layout: "screen" | "webcam") => step.passes.find((pass) => pass.layout === layout)?.alpha ?? 0;
     const bubbleOpacity = config.showBubbleOnScreen ? opacityOf("screen") : 0;
     const cameraOpacity = opacityOf("webcam");
     if (bubbleOpacity > 0) paintBubble(bubbleOpacity);

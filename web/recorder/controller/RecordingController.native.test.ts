@@ -1,7 +1,7 @@
 // The controller with the host's own recorder: the same states, texts,
 // chapters and library entry as with the webview's recorder.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../shell/testing/fakeBridge";
+import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../platform/testing/fakeBridge";
 import { NATIVE_RECORDING_EVENT } from "../sources/nativeRecording";
 import {
   FakeMediaRecorder,
@@ -16,7 +16,14 @@ import { COUNTDOWN_STEP_MS, RecordingController } from "./RecordingController";
 import type { RecordingRequest } from "./types";
 
 const FOLDER = "/home/ana/Videos/Kavio";
-const READY = { recording_id: "n-1", type: "ready", width: 1920, height: 1080, has_audio: true, notices: [] as string[] };
+const READY = {
+  recording_id: "n-1",
+  type: "ready",
+  width: 1920,
+  height: 1080,
+  has_audio: true,
+  notices: [] as string[],
+};
 
 function makeRequest(fields: Partial<RecordingRequest> = {}): RecordingRequest {
   return {

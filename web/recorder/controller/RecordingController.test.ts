@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../shell/testing/fakeBridge";
-import { stubLoopbackFetch, type SliceAnswer } from "../../shell/testing/fetchStub";
+import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../platform/testing/fakeBridge";
+import { stubLoopbackFetch, type SliceAnswer } from "../../platform/testing/fetchStub";
 import {
   domError,
   FakeAudioContext,
@@ -53,9 +53,7 @@ function setUpController({
   type Answers = NonNullable<Devices>["camera"];
   // Every stream a fake device opens is remembered, so tests can check it was released.
   const remembered = (answers: Answers) =>
-    answers?.map((answer) =>
-      typeof answer === "function" ? () => Promise.resolve(answer()).then(remember) : answer,
-    );
+    answers?.map((answer) => (typeof answer === "function" ? () => Promise.resolve(answer()).then(remember) : answer));
   const media = makeMediaDevices({
     camera: remembered(devices?.camera ?? [() => makeStream("video")]),
     microphone: remembered(devices?.microphone ?? [() => makeStream("audio")]),
@@ -219,7 +217,12 @@ describe("start failures", () => {
   it.each<[string, Devices, Partial<RecordingRequest>, string]>([
     ["the picker refused", { display: [domError("NotAllowedError")] }, {}, "screenCancelled"],
     ["the picker dismissed", { display: [domError("AbortError")] }, {}, "screenCancelled"],
-    ["the camera refused in a webcam recording", { camera: [domError("NotAllowedError")] }, { source: "webcam" }, "camDenied"],
+    [
+      "the camera refused in a webcam recording",
+      { camera: [domError("NotAllowedError")] },
+      { source: "webcam" },
+      "camDenied",
+    ],
     ["a display stream without video", { display: [() => makeStream("audio")] }, {}, "noDisplayVideo"],
     ["any other failure", { display: [domError("NotFoundError")] }, {}, "startFailed"],
   ])("%s gives %s", async (_case, devices, fields, error) => {
@@ -291,7 +294,12 @@ describe("recording and saving", () => {
     expect(String(finish.name)).toMatch(/^Recording /);
     expect(setup.state()).toMatchObject({ state: "idle", elapsed: 0 });
     const saved = setup.state().recordings[0];
-    expect(saved).toMatchObject({ id: "id-1", duration: "01:05", sizeMB: "1.5", filePath: `${FOLDER}/${finish.name}.webm` });
+    expect(saved).toMatchObject({
+      id: "id-1",
+      duration: "01:05",
+      sizeMB: "1.5",
+      filePath: `${FOLDER}/${finish.name}.webm`,
+    });
     expect(saved.url).toContain(encodeURIComponent(`${FOLDER}/`));
     expect(saved.blob.size).toBe(0);
     expect(setup.ready).toHaveBeenCalledWith(saved);
@@ -308,7 +316,11 @@ describe("recording and saving", () => {
     expect(begin).toMatchObject({ folder: FOLDER, chapters: [] });
     expect(String(begin.name)).toMatch(/^Recording /);
     expect(setup.host.argsOf("update_recording_upload")).toEqual([
-      { uploadId: "u-1", name: begin.name, chapters: [{ id: "id-1", label: "Intro", time: 2_000, timestamp: "00:02" }] },
+      {
+        uploadId: "u-1",
+        name: begin.name,
+        chapters: [{ id: "id-1", label: "Intro", time: 2_000, timestamp: "00:02" }],
+      },
     ]);
   });
 
@@ -527,7 +539,8 @@ describe("view switching, camera and bubble", () => {
     await startRecording(setup, makeRequest({ cam: true, presenterBubble: true }));
     const compositing = setup.canvases[0];
     const [, camera] = setup.opened;
-    const bubbleDraws = () => compositing.calls.filter((call) => call.op === "drawImage" && call.args.length === 9).length;
+    const bubbleDraws = () =>
+      compositing.calls.filter((call) => call.op === "drawImage" && call.args.length === 9).length;
     const frame = () => vi.advanceTimersByTimeAsync(1000 / 30);
 
     await frame();

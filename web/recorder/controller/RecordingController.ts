@@ -1,21 +1,21 @@
+// Feature recorder (controller, media sources, compositor, preferences, its
+// pages, the camera bubble and the cross-window status protocol). It may
+// import platform/, recordings/ and ui/, never another feature or app/.
+//
 // Owns a recording from the user's start to the saved file: sources, the stage
 // that paints the encoded video, the countdown, the media recorder with pause
 // and chapters, and the hand-over to the host. Plain class; React reads it
 // through subscribe/getSnapshot.
-import { errorText, isInShell } from "../../shell/host";
-import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../shell/recordingUpload";
-import {
-  hostDeleteRecording,
-  hostListRecordings,
-  TRASH_UNAVAILABLE,
-  type SavedRecording,
-} from "../../shell/recordings";
+import { errorText, isInShell } from "../../platform/host";
+import { openRecordingUpload, type RecordingDetails, type RecordingUpload } from "../../recordings/recordingUpload";
+import { hostDeleteRecording, hostListRecordings, TRASH_UNAVAILABLE } from "../../recordings/recordings";
+import type { SavedRecording } from "../../recordings/types";
 import { mixAudioTracks } from "../audio/mixAudioTracks";
 import { normalizeBubbleSize } from "../preferences/preferences";
 import { RecorderFailure } from "../sources/failure";
 import { startNativeRecording } from "../sources/nativeRecording";
 import { countdownDigits } from "./countdown";
-import { formatTime } from "./formatTime";
+import { formatTime } from "../../recordings/formatTime";
 import { browserRecorderPlatform, type RecorderPlatform } from "./platform";
 import { NativeRecordingSession } from "./nativeSession";
 import { prepareNativeRecording, type StartNative } from "./prepareNativeRecording";
@@ -28,12 +28,12 @@ import type { RecordingSession, SessionEvents } from "./recordingSession";
 import { INITIAL_STATE, type Attempt } from "./attempt";
 import { CANCELLED_REASON, errorForStartFailure, SCREEN_ENDED_REASON, StartAborted } from "./startFailure";
 import type {
-  DeleteOutcome,
   RecordingControllerOperations,
   RecordingControllerState,
   RecordingLayout,
   RecordingRequest,
 } from "./types";
+import type { DeleteOutcome } from "../../recordings/types";
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
@@ -66,7 +66,12 @@ export class RecordingController implements RecordingControllerOperations {
   private captureShowsFloatingBubble = true;
   private readonly startNative: StartNative | undefined;
 
-  constructor({ saveFolder, onRecordingReady = () => undefined, platform = {}, startNative }: RecordingControllerOptions) {
+  constructor({
+    saveFolder,
+    onRecordingReady = () => undefined,
+    platform = {},
+    startNative,
+  }: RecordingControllerOptions) {
     this.platform = { ...browserRecorderPlatform(), ...platform };
     this.startNative = startNative;
     this.saveFolder = saveFolder;

@@ -2,10 +2,12 @@
 // recorder: the host grabs, encodes and writes; the page starts, pauses,
 // stops and names the result.
 import type { NativeRecordingEnd, NativeRecordingHandle } from "../sources/nativeRecording";
-import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
-import type { RecordingDetails } from "../../shell/recordingUpload";
+import type { RecordingSession, SessionEvents, SessionState } from "./recordingSession";
+import type { SaveDetails } from "./saveRecording";
+import type { RecordingDetails } from "../../recordings/recordingUpload";
 import { recordingMetadata, savedRecording, type SaveOutcome } from "./saveRecording";
-import type { Chapter, RecordingErrorCode } from "./types";
+import type { Chapter } from "./types";
+import type { RecordingErrorCode } from "../recordingErrors";
 
 /**
  * After the countdown the first picture waits this long: the floating

@@ -1,7 +1,7 @@
 // Opens a recording made by the host's own recorder: the host prepares the
 // screen, the sound and the file; the page opens the camera and, where the
 // video needs them, paints the bubble and the camera view for the host.
-import type { RecordingDetails } from "../../shell/recordingUpload";
+import type { RecordingDetails } from "../../recordings/recordingUpload";
 import { startNativeOverlayStage } from "../compositor/nativeOverlayStage";
 import { boostLowLight, LOW_LIGHT_FILTER } from "../sources/lowLight";
 import {
@@ -13,7 +13,8 @@ import {
 import type { RecorderPlatform } from "./platform";
 import { openCameraVideo, type PrepareHooks } from "./prepareRecording";
 import type { RecordingResources } from "./recordingResources";
-import { RECORDING_ERROR_MESSAGES, type RecordingErrorCode, type RecordingRequest } from "./types";
+import { type RecordingRequest } from "./types";
+import { RECORDING_ERROR_MESSAGES, type RecordingErrorCode } from "../recordingErrors";
 
 export type PreparedNativeRecording = {
   handle: NativeRecordingHandle;

@@ -13,7 +13,8 @@ import { startNativeCaptureStream } from "../sources/nativeCapture";
 import { attachStreamToVideo } from "../sources/videoElement";
 import type { RecorderPlatform } from "./platform";
 import type { RecordingResources } from "./recordingResources";
-import type { RecordingErrorCode, RecordingRequest } from "./types";
+import type { RecordingRequest } from "./types";
+import type { RecordingErrorCode } from "../recordingErrors";
 
 export type PreparedRecording = {
   primaryStream: MediaStream;

@@ -1,9 +1,10 @@
 // One media recorder and its upload: every delivered chunk goes to the host as
 // it arrives, so a recording of any length holds only the chunk in flight.
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
-import type { RecordingDetails, RecordingUpload } from "../../shell/recordingUpload";
+import type { RecordingDetails, RecordingUpload } from "../../recordings/recordingUpload";
 import { chooseContainer } from "./recordingFile";
-import type { RecordingSession, SaveDetails, SessionEvents, SessionState } from "./recordingSession";
+import type { RecordingSession, SessionEvents, SessionState } from "./recordingSession";
+import type { SaveDetails } from "./saveRecording";
 import { saveRecording, type SaveOutcome } from "./saveRecording";
 import type { Chapter } from "./types";
 

@@ -1,8 +1,9 @@
 // What the controller drives once a recording is prepared: the webview's
 // media recorder with its upload to the host, or the host's own recorder.
 // Both end through the same events and save into the same library entry.
-import type { SaveOutcome } from "./saveRecording";
-import type { Chapter, RecordingErrorCode, RecordingSource } from "./types";
+import type { SaveDetails, SaveOutcome } from "./saveRecording";
+import type { Chapter } from "./types";
+import type { RecordingErrorCode } from "../recordingErrors";
 
 export type SessionState = "inactive" | "recording" | "paused";
 
@@ -16,15 +17,6 @@ export type SessionEvents = {
   onError(reason: unknown): void;
   /** Sending a chunk to the host failed; the recording can no longer be saved. */
   onUploadFailure(reason: unknown): void;
-};
-
-export type SaveDetails = {
-  saveFolder: string;
-  source: RecordingSource;
-  durationMs: number;
-  chapters: Chapter[];
-  date: Date;
-  id: string;
 };
 
 export interface RecordingSession {

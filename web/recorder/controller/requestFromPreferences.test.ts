@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { DEFAULT_PREFERENCES, type RecordingPreferences } from "../preferences/preferences";
 import { requestFromPreferences } from "./requestFromPreferences";
-import { messageForError } from "./types";
+import { messageForError } from "../recordingErrors";
 
 const makePreferences = (fields: Partial<RecordingPreferences> = {}): RecordingPreferences => ({
   ...DEFAULT_PREFERENCES,

@@ -1,12 +1,21 @@
 // Turns a finished upload into the saved recording: the host makes the file
 // and its index entry from the bytes it already received.
-import { fileUrlFor } from "../../shell/host";
-import type { FinishedUpload, RecordingMetadata, RecordingUpload } from "../../shell/recordingUpload";
-import type { SavedRecording } from "../../shell/recordings";
-import { formatTime } from "./formatTime";
+import { fileUrlFor } from "../../platform/host";
+import type { FinishedUpload, RecordingMetadata, RecordingUpload } from "../../recordings/recordingUpload";
+import type { SavedRecording } from "../../recordings/types";
+import { formatTime } from "../../recordings/formatTime";
 import { recordingName, sizeMbText } from "./recordingFile";
-import type { SaveDetails } from "./recordingSession";
-import type { RecordingErrorCode } from "./types";
+import type { Chapter, RecordingSource } from "./types";
+import type { RecordingErrorCode } from "../recordingErrors";
+
+export type SaveDetails = {
+  saveFolder: string;
+  source: RecordingSource;
+  durationMs: number;
+  chapters: Chapter[];
+  date: Date;
+  id: string;
+};
 
 export type FinishedRecording = SaveDetails & {
   upload: RecordingUpload | null;
@@ -20,8 +29,7 @@ export type FinishedRecording = SaveDetails & {
  * or the error when nothing could be saved.
  */
 export type SaveOutcome =
-  | { recording: SavedRecording; notice: RecordingErrorCode | null }
-  | { error: RecordingErrorCode };
+  { recording: SavedRecording; notice: RecordingErrorCode | null } | { error: RecordingErrorCode };
 
 /**
  * How the library describes a recording of `bytes` bytes. Cut short

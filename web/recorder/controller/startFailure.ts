@@ -1,6 +1,7 @@
 // Which error a failed start shows.
 import { failureName, RecorderFailure } from "../sources/failure";
-import type { RecordingErrorCode, RecordingSource } from "./types";
+import type { RecordingSource } from "./types";
+import type { RecordingErrorCode } from "../recordingErrors";
 
 /** The countdown gave up: the user cancelled, or the shared screen went away. */
 export class StartAborted extends Error {

@@ -1,6 +1,6 @@
 import { renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { installFakeBridge, uninstallFakeBridge } from "../../shell/testing/fakeBridge";
+import { installFakeBridge, uninstallFakeBridge } from "../../platform/testing/fakeBridge";
 import { useRecordingController } from "./useRecordingController";
 
 const entry = (id: string, folder: string) => ({

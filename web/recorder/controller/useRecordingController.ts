@@ -1,7 +1,7 @@
 // The main window's one recording controller as a React hook: created once,
 // kept in step with the save folder, released when the window's shell goes.
 import { useEffect, useState, useSyncExternalStore } from "react";
-import type { SavedRecording } from "../../shell/recordings";
+import type { SavedRecording } from "../../recordings/types";
 import { RecordingController } from "./RecordingController";
 import type { RecordingControllerOperations, RecordingControllerState } from "./types";
 

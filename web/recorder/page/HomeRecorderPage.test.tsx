@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../shell/testing/fakeBridge";
-import { PRODUCT_LINKS } from "../../shell/main/productLinks";
+import { installFakeBridge, uninstallFakeBridge, type FakeCommand } from "../../platform/testing/fakeBridge";
+import { PRODUCT_LINKS } from "../../ui/productLinks";
 import type { RecordingPreferences } from "../preferences/preferences";
 import { LISTING_FAILED_HINT, LOOKING_HINT, NO_TARGETS_HINT } from "./captureTargetListing";
 import { makeMediaDevices, makeStream, tracksOf } from "../testing/fakeMedia";
@@ -154,7 +154,9 @@ describe("modes and choices", () => {
     bridgeWith();
     const { record } = renderPage();
     const modes = within(screen.getByRole("list", { name: "Recording modes" })).getAllByRole("button");
-    expect(modes.map((mode) => [mode.querySelector(".mode-card-title")?.textContent, mode.getAttribute("aria-pressed")])).toEqual([
+    expect(
+      modes.map((mode) => [mode.querySelector(".mode-card-title")?.textContent, mode.getAttribute("aria-pressed")]),
+    ).toEqual([
       ["Screen Only", "true"],
       ["Screen + Webcam", "false"],
       ["Screen + Audio", "false"],
@@ -332,7 +334,9 @@ describe("preview dialog", () => {
     vi.stubGlobal("navigator", { ...navigator, mediaDevices: media.mediaDevices });
     bridgeWith();
     renderPage({ ...bubbleMode, cameraDeviceId: "usb-cam" }, "display:1");
-    await answerListing(0, [{ id: "display:1", name: "Screen 1", kind: "display", thumbnail: "data:image/jpeg;base64,AA==" }]);
+    await answerListing(0, [
+      { id: "display:1", name: "Screen 1", kind: "display", thumbnail: "data:image/jpeg;base64,AA==" },
+    ]);
     await userEvent.click(screen.getByRole("button", { name: "See preview" }));
     const stage = screen.getByRole("group", { name: "Recording preview" });
     expect(stage.querySelector("img")?.getAttribute("src")).toBe("data:image/jpeg;base64,AA==");

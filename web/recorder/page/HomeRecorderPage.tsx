@@ -1,12 +1,8 @@
 import { Camera, Circle, Monitor, Settings, ShieldCheck, Speaker, Volume2 } from "lucide-react";
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
-import { usePressOutside } from "../../shell/main/usePressOutside";
+import { usePressOutside } from "../../ui/usePressOutside";
 import { CAPTURE_TARGET_OPTIONS, SYSTEM_AUDIO_OPTIONS } from "../preferences/options";
-import {
-  modeFromPreferences,
-  preferencesForMode,
-  type RecordingPreferences,
-} from "../preferences/preferences";
+import { modeFromPreferences, preferencesForMode, type RecordingPreferences } from "../preferences/preferences";
 import { listCaptureSources } from "../sources/captureSources";
 import { CaptureTargetGrid } from "./CaptureTargetGrid";
 import {
@@ -63,14 +59,8 @@ export function HomeRecorderPage({
     if (cameraId !== preferences.cameraDeviceId) onChange({ cameraDeviceId: cameraId });
   }, [microphoneId, cameraId, preferences.microphoneDeviceId, preferences.cameraDeviceId, onChange]);
   // Opening the microphone grants the permission that makes device names readable.
-  const microphoneLevel = useMicrophoneLevel(
-    preferences.mic && !isBusy,
-    microphoneId,
-    devices.refresh,
-  );
-  const displayedFolder = useDisplayedSaveFolder(preferences.saveFolder, (saveFolder) =>
-    onChange({ saveFolder }),
-  );
+  const microphoneLevel = useMicrophoneLevel(preferences.mic && !isBusy, microphoneId, devices.refresh);
+  const displayedFolder = useDisplayedSaveFolder(preferences.saveFolder, (saveFolder) => onChange({ saveFolder }));
   const { targets, hint } = useCaptureTargets({
     captureTarget: preferences.captureTarget,
     webcamOnly,

@@ -1,5 +1,5 @@
-import { hotkeyHint } from "../../shell/platform";
-import { usePlatform } from "../../shell/usePlatform";
+import { hotkeyHint } from "../../platform/platform";
+import { usePlatform } from "../../platform/usePlatform";
 
 /** The global hotkeys, in the platform's own modifier key. */
 export function HotkeyHint() {

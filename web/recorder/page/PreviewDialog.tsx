@@ -1,6 +1,6 @@
 import { X } from "lucide-react";
 import { useEffect, useId, useRef } from "react";
-import { CameraBubble } from "../../shell/bubble/CameraBubble";
+import { CameraBubble } from "../bubble/CameraBubble";
 import type { RecordingPreferences } from "../preferences/preferences";
 import { positionWords, targetWord } from "./captureTargetListing";
 import { usePreviewCamera } from "./usePreviewCamera";

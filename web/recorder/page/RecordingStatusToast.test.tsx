@@ -22,7 +22,8 @@ function renderToast(props: Partial<RecordingStatusToastProps> = {}) {
 }
 
 const card = () => screen.getByRole("status");
-const buttonNames = () => screen.queryAllByRole("button").map((button) => button.getAttribute("aria-label") ?? button.textContent);
+const buttonNames = () =>
+  screen.queryAllByRole("button").map((button) => button.getAttribute("aria-label") ?? button.textContent);
 
 describe("RecordingStatusToast", () => {
   it.each([
@@ -33,11 +34,14 @@ describe("RecordingStatusToast", () => {
     ["recording", "tab", true, false, "Recording paused", "Tab capture active"],
     ["recording", "webcam", false, false, "Recording in progress", "Webcam capture active"],
     ["recording", "screen", false, true, "Recording in progress", "Showing screen"],
-  ] as const)("%s of a %s source (paused %s, switchable %s) reads %s / %s", (mode, source, isPaused, canSwitchView, title, subtitle) => {
-    renderToast({ mode, source, isPaused, canSwitchView, countdown: mode === "countdown" ? 2 : null });
-    screen.getByRole("status", { name: title });
-    screen.getByText(subtitle);
-  });
+  ] as const)(
+    "%s of a %s source (paused %s, switchable %s) reads %s / %s",
+    (mode, source, isPaused, canSwitchView, title, subtitle) => {
+      renderToast({ mode, source, isPaused, canSwitchView, countdown: mode === "countdown" ? 2 : null });
+      screen.getByRole("status", { name: title });
+      screen.getByText(subtitle);
+    },
+  );
 
   it("shows no buttons before the recording runs and speaks up during the countdown", () => {
     renderToast({ mode: "countdown", countdown: 3 });

@@ -63,15 +63,11 @@ export function RecordingStatusToast(props: RecordingStatusToastProps) {
           onTogglePause={props.onTogglePause}
           onFinish={props.onFinish}
           onAddChapter={props.onAddChapter}
-          viewSwitch={
-            canSwitchView && onSwitchView ? { layout: recordingLayout, onSwitch: onSwitchView } : undefined
-          }
+          viewSwitch={canSwitchView && onSwitchView ? { layout: recordingLayout, onSwitch: onSwitchView } : undefined}
         />
       )}
       {recording && canSwitchView && (
-        <p className="recording-toast-footnote">
-          Switch between screen and camera anytime — one continuous recording.
-        </p>
+        <p className="recording-toast-footnote">Switch between screen and camera anytime — one continuous recording.</p>
       )}
     </section>
   );

@@ -1,8 +1,8 @@
 import { BookOpen, Folder, Gauge, MonitorSmartphone, Palette, Shapes, ShieldCheck, Sun, Timer } from "lucide-react";
 import { forwardRef } from "react";
-import { openProductLink, PRODUCT_LINKS } from "../../shell/main/productLinks";
-import { useOptionalMainTheme } from "../../shell/MainTheme";
-import type { ThemeChoice } from "../../shell/theme";
+import { openProductLink, PRODUCT_LINKS } from "../../ui/productLinks";
+import { useOptionalMainTheme } from "../../ui/MainTheme";
+import type { ThemeChoice } from "../../platform/theme";
 import {
   BUBBLE_SHAPE_OPTIONS,
   BUBBLE_STYLE_OPTIONS,

@@ -57,7 +57,9 @@ describe("WebcamRecordingView", () => {
   it("takes a new stream, lets go of the old one and applies the filter", () => {
     const first = fakeStream("first");
     const second = fakeStream("second");
-    const { rerender, unmount } = render(<WebcamRecordingView {...props({ stream: first, videoFilter: "brightness(1.4)" })} />);
+    const { rerender, unmount } = render(
+      <WebcamRecordingView {...props({ stream: first, videoFilter: "brightness(1.4)" })} />,
+    );
     const video = screen.getByLabelText("Webcam preview") as HTMLVideoElement;
     expect(video.srcObject).toBe(first);
     expect(video.muted).toBe(true);

@@ -12,8 +12,7 @@ export type CaptureTargetTile = {
 
 export const LOOKING_HINT = "Looking for capture targets…";
 export const NO_TARGETS_HINT = "No capture targets found. Recording will use the system picker.";
-export const LISTING_FAILED_HINT =
-  "Allow Screen Recording in System Settings to choose a display or window here.";
+export const LISTING_FAILED_HINT = "Allow Screen Recording in System Settings to choose a display or window here.";
 
 export type ListingOutcome = {
   targets: CaptureTargetTile[];

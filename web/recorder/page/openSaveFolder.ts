@@ -1,4 +1,4 @@
-import { shellBridge } from "../../shell/bridge";
+import { shellBridge } from "../../platform/bridge";
 
 /** Shows the folder in the system's file manager; outside the host there is none to ask. */
 export function openSaveFolder(folder: string): void {

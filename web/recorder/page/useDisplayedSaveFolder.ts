@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
-import { invokeHost } from "../../shell/host";
-import { defaultSaveFolderText, getPlatform } from "../../shell/platform";
+import { invokeHost } from "../../platform/host";
+import { defaultSaveFolderText, getPlatform } from "../../platform/platform";
 
 /**
  * The save folder the page shows, worked out once when the page is first
@@ -8,10 +8,7 @@ import { defaultSaveFolderText, getPlatform } from "../../shell/platform";
  * name it gets the platform's usual place displayed but not stored, so a start
  * then fails with the controller's save error instead of writing somewhere odd.
  */
-export function useDisplayedSaveFolder(
-  saveFolder: string,
-  storeSaveFolder: (folder: string) => void,
-): string {
+export function useDisplayedSaveFolder(saveFolder: string, storeSaveFolder: (folder: string) => void): string {
   const [displayed, setDisplayed] = useState(saveFolder);
   const [initial] = useState(() => ({ saveFolder, storeSaveFolder }));
 

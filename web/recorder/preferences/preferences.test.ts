@@ -116,9 +116,7 @@ describe("modes", () => {
     expect(modeFromPreferences(makePreferences({ systemAudio: true }))).toBe("screen-audio");
     expect(modeFromPreferences(makePreferences({ camera: true, systemAudio: true }))).toBe("screen-webcam");
     expect(modeFromPreferences(makePreferences({ presenterStyle: "bubble" }))).toBe("screen-webcam");
-    expect(modeFromPreferences(makePreferences({ presenterStyle: "webcam", systemAudio: true }))).toBe(
-      "webcam-only",
-    );
+    expect(modeFromPreferences(makePreferences({ presenterStyle: "webcam", systemAudio: true }))).toBe("webcam-only");
   });
 
   it("keeps screen-webcam when system audio is turned on after choosing it, since the camera is on", () => {

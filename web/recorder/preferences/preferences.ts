@@ -143,14 +143,9 @@ export function modeFromPreferences(preferences: RecordingPreferences): Recordin
 }
 
 /** The fields to patch when the user picks a mode; mic, quality, bubble and folder are never touched. */
-export function preferencesForMode(
-  mode: string,
-  current: RecordingPreferences,
-): Partial<RecordingPreferences> {
+export function preferencesForMode(mode: string, current: RecordingPreferences): Partial<RecordingPreferences> {
   const captureTarget: CaptureTarget =
-    current.captureTarget === "tab" || current.captureTarget === "window"
-      ? current.captureTarget
-      : "screen";
+    current.captureTarget === "tab" || current.captureTarget === "window" ? current.captureTarget : "screen";
   switch (mode) {
     case "screen-webcam":
       return { captureTarget, presenterStyle: "bubble", camera: true, systemAudio: false };
@@ -221,15 +216,9 @@ export function loadPreferences(storage: Pick<Storage, "getItem">): RecordingPre
 }
 
 /** Writes the whole record, fields in their declared order. */
-export function writePreferences(
-  storage: Pick<Storage, "setItem">,
-  preferences: RecordingPreferences,
-): void {
+export function writePreferences(storage: Pick<Storage, "setItem">, preferences: RecordingPreferences): void {
   const ordered = Object.fromEntries(
-    (Object.keys(DEFAULT_PREFERENCES) as (keyof RecordingPreferences)[]).map((key) => [
-      key,
-      preferences[key],
-    ]),
+    (Object.keys(DEFAULT_PREFERENCES) as (keyof RecordingPreferences)[]).map((key) => [key, preferences[key]]),
   );
   storage.setItem(PREFERENCES_STORAGE_KEY, JSON.stringify(ordered));
 }

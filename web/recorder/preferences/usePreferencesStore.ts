@@ -28,9 +28,7 @@ export function usePreferencesStore(storage: Storage | null = browserStorage()):
   }, [storage, preferences]);
 
   const patch = useCallback((fields: Partial<RecordingPreferences>) => {
-    setState((current) =>
-      current.preferences ? { preferences: { ...current.preferences, ...fields } } : current,
-    );
+    setState((current) => (current.preferences ? { preferences: { ...current.preferences, ...fields } } : current));
   }, []);
 
   return {

@@ -46,9 +46,15 @@ describe("acquireCameraStream", () => {
     await expect(acquireCameraStream("1080p", mediaDevices)).rejects.toBe(busy);
     const videos = calls.camera.map((constraints) => constraints.video as MediaTrackConstraints);
     expect(videos).toHaveLength(8);
-    expect(videos.slice(0, 4).every((video) => (video.deviceId as ConstrainDOMStringParameters).exact === "usb")).toBe(true);
+    expect(videos.slice(0, 4).every((video) => (video.deviceId as ConstrainDOMStringParameters).exact === "usb")).toBe(
+      true,
+    );
     expect(videos.slice(4).every((video) => video.facingMode === "user")).toBe(true);
-    expect(videos[0]).toMatchObject({ width: { ideal: 1920 }, height: { ideal: 1080 }, aspectRatio: { ideal: 16 / 9 } });
+    expect(videos[0]).toMatchObject({
+      width: { ideal: 1920 },
+      height: { ideal: 1080 },
+      aspectRatio: { ideal: 16 / 9 },
+    });
     expect(videos[2]).toMatchObject({ width: { ideal: 1280 }, height: { ideal: 720 }, frameRate: { ideal: 30 } });
     expect(videos[3]).toEqual({ deviceId: { exact: "usb" } });
     expect(calls.camera.every((constraints) => constraints.audio === false)).toBe(true);

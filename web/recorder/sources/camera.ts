@@ -35,10 +35,7 @@ export async function pickCameraDevice(
 
 type DeviceSelector = Pick<MediaTrackConstraints, "deviceId" | "facingMode">;
 
-export function cameraConstraintLadder(
-  quality: Quality,
-  selector: DeviceSelector,
-): MediaTrackConstraints[] {
+export function cameraConstraintLadder(quality: Quality, selector: DeviceSelector): MediaTrackConstraints[] {
   const { cameraIdeal: ideal, cameraFallback: fallback } = qualityPresetFor(quality);
   const frameRate = { ideal: 30, max: 60 };
   return [

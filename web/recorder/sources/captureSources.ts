@@ -1,6 +1,6 @@
 // The host's native capture targets (monitors and windows) and the frames it
 // streams from one of them.
-import { invokeHost, isInShell } from "../../shell/host";
+import { invokeHost, isInShell } from "../../platform/host";
 import type { CaptureTarget } from "../preferences/preferences";
 
 export type CaptureSource = {

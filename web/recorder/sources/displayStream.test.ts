@@ -33,6 +33,8 @@ describe("acquireDisplayStream", () => {
     const stream = makeStream("video", "audio");
     const { mediaDevices, calls } = makeMediaDevices({ display: [stream] });
     expect(await acquireDisplayStream("screen", true, mediaDevices)).toBe(stream);
-    expect(calls.display).toEqual([{ video: { frameRate: { ideal: 30, max: 60 }, displaySurface: "monitor" }, audio: true }]);
+    expect(calls.display).toEqual([
+      { video: { frameRate: { ideal: 30, max: 60 }, displaySurface: "monitor" }, audio: true },
+    ]);
   });
 });

@@ -1,4 +1,4 @@
-import type { RecordingErrorCode } from "../controller/types";
+import type { RecordingErrorCode } from "../recordingErrors";
 
 /** A failure that already knows which of the recorder's error codes it is. */
 export class RecorderFailure extends Error {

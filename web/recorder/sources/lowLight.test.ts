@@ -3,7 +3,11 @@ import { FakeTrack } from "../testing/fakeMedia";
 import { boostLowLight, raisedControlValue } from "./lowLight";
 
 /** A camera that takes (or ignores) advanced constraints, reading them back in its settings. */
-function cameraTrack(capabilities: Record<string, unknown>, settings: Record<string, unknown>, { honours = true } = {}) {
+function cameraTrack(
+  capabilities: Record<string, unknown>,
+  settings: Record<string, unknown>,
+  { honours = true } = {},
+) {
   const track = new FakeTrack("video", { capabilities, settings });
   track.onApply = (constraints) => {
     if (honours) Object.assign(track.settings, ...(constraints.advanced ?? []));
@@ -35,7 +39,10 @@ describe("boostLowLight", () => {
   });
 
   it("tries brightness after a refused exposure change", async () => {
-    const track = cameraTrack({ exposureCompensation: { min: -2, max: 2 }, brightness: { min: 0, max: 255 } }, { brightness: 100 });
+    const track = cameraTrack(
+      { exposureCompensation: { min: -2, max: 2 }, brightness: { min: 0, max: 255 } },
+      { brightness: 100 },
+    );
     track.onApply = (constraints) => {
       const wanted = constraints.advanced?.[0] as Record<string, number>;
       if ("exposureCompensation" in wanted) throw new Error("refused");

@@ -45,9 +45,7 @@ async function raiseControl(
 export async function boostLowLight(track: MediaStreamTrack): Promise<boolean> {
   if (track.kind !== "video") return false;
   const capabilities = (track.getCapabilities?.() ?? {}) as Record<string, Range | undefined>;
-  if (
-    await raiseControl(track, "exposureCompensation", capabilities.exposureCompensation, EXPOSURE_HEADROOM_SHARE)
-  ) {
+  if (await raiseControl(track, "exposureCompensation", capabilities.exposureCompensation, EXPOSURE_HEADROOM_SHARE)) {
     return true;
   }
   return raiseControl(track, "brightness", capabilities.brightness, BRIGHTNESS_HEADROOM_SHARE);

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge } from "../../shell/testing/fakeBridge";
+import { installFakeBridge, uninstallFakeBridge } from "../../platform/testing/fakeBridge";
 import { makeFakeCanvas } from "../testing/fakeMedia";
 import { CAPTURE_FRAME_EVENT } from "./captureSources";
 import { NATIVE_FIRST_FRAME_TIMEOUT_MS, startNativeCaptureStream } from "./nativeCapture";
@@ -74,9 +74,9 @@ describe("startNativeCaptureStream", () => {
       },
     });
     const { canvas } = makeFakeCanvas();
-    await expect(startNativeCaptureStream("window:9", { listen: host.listen, createCanvas: () => canvas })).rejects.toBe(
-      "no such window",
-    );
+    await expect(
+      startNativeCaptureStream("window:9", { listen: host.listen, createCanvas: () => canvas }),
+    ).rejects.toBe("no such window");
     expect(host.handlers.size).toBe(0);
     expect(fake.argsOf("stop_native_capture")).toHaveLength(1);
   });

@@ -1,7 +1,7 @@
 // Turns the host's stream of JPEG frames into a media stream: each frame is
 // painted into a canvas that the webview captures like a camera.
-import { invokeHost } from "../../shell/host";
-import { shellBridge } from "../../shell/bridge";
+import { invokeHost } from "../../platform/host";
+import { shellBridge } from "../../platform/bridge";
 import { CAPTURE_FRAME_EVENT, type CaptureFrame } from "./captureSources";
 import { RecorderFailure } from "./failure";
 import { createLatestFrameDecoder, type DecodeJpeg } from "./latestFrameDecoder";

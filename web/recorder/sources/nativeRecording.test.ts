@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../shell/testing/fakeBridge";
+import { installFakeBridge, uninstallFakeBridge, type FakeBridge } from "../../platform/testing/fakeBridge";
 import {
   NATIVE_RECORDING_EVENT,
   NativeRecordingUnavailable,
@@ -16,7 +16,14 @@ const OPTIONS: NativeRecordingOptions = {
   details: { name: "Recording 3-1-2026 10-00-AM", chapters: [] },
 };
 
-const READY = { recording_id: "n-1", type: "ready", width: 1280, height: 720, has_audio: true, notices: ["micUnavailable"] };
+const READY = {
+  recording_id: "n-1",
+  type: "ready",
+  width: 1280,
+  height: 720,
+  has_audio: true,
+  notices: ["micUnavailable"],
+};
 
 let host: FakeBridge;
 
@@ -33,7 +40,10 @@ function hostSending(...events: object[]) {
       stop_native_recording: () => null,
       abort_native_recording: () => null,
       set_native_recording_overlay: () => null,
-      finish_native_recording: (args) => ({ file_path: `${args.folder}/${args.name}.webm`, file_name: `${args.name}.webm` }),
+      finish_native_recording: (args) => ({
+        file_path: `${args.folder}/${args.name}.webm`,
+        file_name: `${args.name}.webm`,
+      }),
     },
   });
 }
@@ -108,8 +118,16 @@ describe("startNativeRecording", () => {
   });
 
   it.each([
-    ["the host could not grab the source", { recording_id: "n-1", type: "failed", code: "captureFailed", message: "windowNotFound" }, "captureFailed"],
-    ["the encoder did not start", { recording_id: "n-1", type: "failed", code: "encoderFailed", message: "no libvpx" }, "encoderFailed"],
+    [
+      "the host could not grab the source",
+      { recording_id: "n-1", type: "failed", code: "captureFailed", message: "windowNotFound" },
+      "captureFailed",
+    ],
+    [
+      "the encoder did not start",
+      { recording_id: "n-1", type: "failed", code: "encoderFailed", message: "no libvpx" },
+      "encoderFailed",
+    ],
   ])("fails with the host's code when %s, and drops the recording", async (_case, event, code) => {
     hostSending(event);
     const started = startNativeRecording(OPTIONS);

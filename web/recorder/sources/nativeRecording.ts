@@ -1,9 +1,9 @@
 // The host's own screen recorder: the host grabs the chosen monitor or window,
 // encodes it with the sound and writes the file; the page only drives it and
 // sends what it paints over the picture (the presenter bubble, the camera view).
-import { errorText, invokeHost } from "../../shell/host";
-import { shellBridge } from "../../shell/bridge";
-import type { FinishedUpload, RecordingDetails, RecordingMetadata } from "../../shell/recordingUpload";
+import { errorText, invokeHost } from "../../platform/host";
+import { shellBridge } from "../../platform/bridge";
+import type { FinishedUpload, RecordingDetails, RecordingMetadata } from "../../recordings/recordingUpload";
 import { AUDIO_BITS_PER_SECOND, qualityPresetFor, type Quality } from "../preferences/preferences";
 import { RecorderFailure } from "./failure";
 
@@ -81,7 +81,10 @@ export type NativeRecordingOptions = {
 
 /** Codes of a start that failed in the host; "captureFailed" means the source cannot be grabbed. */
 export class NativeRecordingUnavailable extends Error {
-  constructor(readonly code: string, detail: string) {
+  constructor(
+    readonly code: string,
+    detail: string,
+  ) {
     super(`${code}: ${detail}`);
     this.name = "NativeRecordingUnavailable";
   }

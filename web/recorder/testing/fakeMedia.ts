@@ -18,7 +18,11 @@ export class FakeTrack extends EventTarget {
 
   constructor(
     readonly kind: "audio" | "video",
-    { label = "", settings = {}, capabilities }: { label?: string; settings?: Record<string, unknown>; capabilities?: Record<string, unknown> } = {},
+    {
+      label = "",
+      settings = {},
+      capabilities,
+    }: { label?: string; settings?: Record<string, unknown>; capabilities?: Record<string, unknown> } = {},
   ) {
     super();
     this.label = label;
@@ -149,7 +153,11 @@ export function makeMediaDevices({
   display = [() => makeStream("video")],
   devices = [] as Partial<MediaDeviceInfo>[],
 }: { camera?: Answer[]; microphone?: Answer[]; display?: Answer[]; devices?: Partial<MediaDeviceInfo>[] } = {}) {
-  const calls = { camera: [] as MediaStreamConstraints[], microphone: [] as MediaStreamConstraints[], display: [] as DisplayMediaStreamOptions[] };
+  const calls = {
+    camera: [] as MediaStreamConstraints[],
+    microphone: [] as MediaStreamConstraints[],
+    display: [] as DisplayMediaStreamOptions[],
+  };
   const answer = async (answers: Answer[], index: number) => {
     const next = answers[Math.min(index, answers.length - 1)];
     if (next instanceof Error) throw next;
@@ -197,8 +205,10 @@ export function makeRecordingContext(canvas: HTMLCanvasElement, { roundRect = tr
   const calls: DrawCall[] = [];
   const state = { filter: "none", globalAlpha: 1 };
   const stack: (typeof state)[] = [];
-  const record = (op: string) => (...args: unknown[]) =>
-    void calls.push({ op, args, filter: context.filter, alpha: context.globalAlpha });
+  const record =
+    (op: string) =>
+    (...args: unknown[]) =>
+      void calls.push({ op, args, filter: context.filter, alpha: context.globalAlpha });
   const context: Record<string, unknown> & typeof state = {
     ...state,
     canvas,
@@ -215,7 +225,18 @@ export function makeRecordingContext(canvas: HTMLCanvasElement, { roundRect = tr
       return { stops, addColorStop: (offset: number, colour: string) => stops.push([offset, colour]) };
     },
   };
-  for (const op of ["beginPath", "arc", "clip", "translate", "scale", "drawImage", "fill", "fillRect", "stroke", "clearRect"]) {
+  for (const op of [
+    "beginPath",
+    "arc",
+    "clip",
+    "translate",
+    "scale",
+    "drawImage",
+    "fill",
+    "fillRect",
+    "stroke",
+    "clearRect",
+  ]) {
     context[op] = record(op);
   }
   if (roundRect) context.roundRect = record("roundRect");
@@ -234,7 +255,8 @@ export function makeFakeCanvas({ roundRect = true } = {}) {
     return new FakeMediaStream([track]) as unknown as MediaStream;
   };
   // Encodes to a one-byte picture of the asked type ("x", base64 "eA==").
-  canvas.toBlob = ((done: BlobCallback, type?: string) => done(new Blob(["x"], { type }))) as HTMLCanvasElement["toBlob"];
+  canvas.toBlob = ((done: BlobCallback, type?: string) =>
+    done(new Blob(["x"], { type }))) as HTMLCanvasElement["toBlob"];
   return { canvas, calls, track, captures };
 }
 
@@ -265,4 +287,3 @@ export class FakeAudioContext {
     };
   }
 }
-

@@ -7,11 +7,7 @@ export function addChapter(project: StudioProject, time: number, label: string):
   return { ...project, chapters: sortChapters([...project.chapters, chapter]) };
 }
 
-export function updateChapter(
-  project: StudioProject,
-  id: string,
-  patch: Partial<Omit<Chapter, "id">>,
-): StudioProject {
+export function updateChapter(project: StudioProject, id: string, patch: Partial<Omit<Chapter, "id">>): StudioProject {
   if (!project.chapters.some((chapter) => chapter.id === id)) return project;
   const patched = project.chapters.map((chapter) => {
     if (chapter.id !== id) return chapter;

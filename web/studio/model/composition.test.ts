@@ -47,7 +47,13 @@ describe("picturePlacement", () => {
   it("offsets in reference pixels scale with the output, and the picture stays centred under an uneven crop", () => {
     const vertical = { width: 1080, height: 1920 };
     const crop = cropRect({ ...DEFAULT_ADJUST, cropLeft: 20 }, vertical);
-    const place = picturePlacement({ ...DEFAULT_TRANSFORM, posX: 192, posY: -108, rotation: 90 }, "fit", crop, vertical, canvas);
+    const place = picturePlacement(
+      { ...DEFAULT_TRANSFORM, posX: 192, posY: -108, rotation: 90 },
+      "fit",
+      crop,
+      vertical,
+      canvas,
+    );
     expect(place.centerX).toBeCloseTo(540 + 108);
     expect(place.centerY).toBeCloseTo(960 - 192);
     expect(place.rotationRadians).toBeCloseTo(Math.PI / 2);

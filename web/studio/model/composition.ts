@@ -4,7 +4,15 @@
 // the exported file holds.
 import { clipTimeToSeek } from "./overlays";
 import { effectFilter, effectLook } from "./effects";
-import type { AdjustSettings, EffectsSettings, FrameFit, MediaLayer, Segment, TransformSettings, TransitionSettings } from "./types";
+import type {
+  AdjustSettings,
+  EffectsSettings,
+  FrameFit,
+  MediaLayer,
+  Segment,
+  TransformSettings,
+  TransitionSettings,
+} from "./types";
 
 export interface Size {
   readonly width: number;

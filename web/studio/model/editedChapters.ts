@@ -23,7 +23,11 @@ export interface PlacedChapter {
 }
 
 /** The chapters that survive the edit, in the order the output plays them. */
-export function chaptersThroughEdit(chapters: readonly Chapter[], segments: readonly Segment[], speed: number): PlacedChapter[] {
+export function chaptersThroughEdit(
+  chapters: readonly Chapter[],
+  segments: readonly Segment[],
+  speed: number,
+): PlacedChapter[] {
   return chapters
     .flatMap((chapter) => {
       const time = outputTimeOf(segments, speed, chapter.time);

@@ -7,7 +7,16 @@ import type { Chapter, StudioProject } from "./types";
 
 export type ExportProject = Pick<
   StudioProject,
-  "segments" | "volume" | "muted" | "effects" | "transform" | "transition" | "adjust" | "audio" | "chapters" | "mediaLayers"
+  | "segments"
+  | "volume"
+  | "muted"
+  | "effects"
+  | "transform"
+  | "transition"
+  | "adjust"
+  | "audio"
+  | "chapters"
+  | "mediaLayers"
 >;
 
 export type HostCodec = "vp9" | "vp8";

@@ -15,7 +15,9 @@ describe("restoring a stored project", () => {
     expect(emptied.chapters).toEqual([]);
 
     const own: Chapter[] = [{ id: "mine", label: "Mine", time: 3 }];
-    expect(restoreProject({ recordingId: "r", segments: [makeSegment(0, 65)], chapters: own }, facts).chapters).toEqual(own);
+    expect(restoreProject({ recordingId: "r", segments: [makeSegment(0, 65)], chapters: own }, facts).chapters).toEqual(
+      own,
+    );
   });
 
   it.each([

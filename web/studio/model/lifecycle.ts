@@ -22,7 +22,11 @@ function clampSingleSegment(segment: Segment, duration: number): Segment {
 }
 
 /** A stored record made ready for editing. */
-export function restoreProject(stored: StoredProject, recording: RecordingFacts, now: number = Date.now()): StudioProject {
+export function restoreProject(
+  stored: StoredProject,
+  recording: RecordingFacts,
+  now: number = Date.now(),
+): StudioProject {
   // Only a record from before chapters were kept lacks the list; an empty list
   // is the user's choice (e.g. after a reset) and stays empty.
   const withChapters =

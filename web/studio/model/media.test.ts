@@ -4,10 +4,22 @@ import type { MediaAsset } from "./types";
 
 describe("describing an imported file", () => {
   it.each([
-    [{ name: "clip.mp4", type: "video/mp4", size: 2621440 }, { name: "clip", type: "video", sizeMB: "2.5" }],
-    [{ name: "voice.take2.ogg", type: "audio/ogg", size: 1000 }, { name: "voice.take2", type: "audio", sizeMB: "0.0" }],
-    [{ name: "logo", type: "image/png", size: 1048576 }, { name: "logo", type: "image", sizeMB: "1.0" }],
-    [{ name: ".png", type: "image/png", size: 52429 }, { name: ".png", type: "image", sizeMB: "0.1" }],
+    [
+      { name: "clip.mp4", type: "video/mp4", size: 2621440 },
+      { name: "clip", type: "video", sizeMB: "2.5" },
+    ],
+    [
+      { name: "voice.take2.ogg", type: "audio/ogg", size: 1000 },
+      { name: "voice.take2", type: "audio", sizeMB: "0.0" },
+    ],
+    [
+      { name: "logo", type: "image/png", size: 1048576 },
+      { name: "logo", type: "image", sizeMB: "1.0" },
+    ],
+    [
+      { name: ".png", type: "image/png", size: 52429 },
+      { name: ".png", type: "image", sizeMB: "0.1" },
+    ],
   ])("%j", (file, expected) => {
     expect(describeMediaFile(file)).toEqual(expected);
   });

@@ -44,7 +44,16 @@ describe("overlayArea", () => {
     ["circle", 50, -8 - 25.25],
     ["underline", 50, -10],
   ] as const)("places a %s note around its anchor", (style, halfWidth, top) => {
-    const note: AnnotationLayer = { id: "n", kind: "annotation", style, content: "abcdefghij", x: 50, y: 50, start: 0, end: 1 };
+    const note: AnnotationLayer = {
+      id: "n",
+      kind: "annotation",
+      style,
+      content: "abcdefghij",
+      x: 50,
+      y: 50,
+      start: 0,
+      end: 1,
+    };
     const area = overlayArea(note, frame, measure);
     expect(area.x + area.width / 2).toBeCloseTo(500);
     expect(area.width).toBeCloseTo(2 * halfWidth + 4);

@@ -45,15 +45,43 @@ export const BADGE = {
   fill: "#2563eb",
   text: "#fff",
 } as const;
-export const HIGHLIGHT = { x: -48, y: -12, width: 96, height: 24, fill: "rgba(252, 211, 77, 0.35)", stroke: "rgba(253, 224, 71, 0.8)" } as const;
-export const FRAME_OUTLINE = { x: -56, y: -36, width: 112, height: 72, stroke: "rgba(255,255,255,0.85)", dash: [6, 4] } as const;
+export const HIGHLIGHT = {
+  x: -48,
+  y: -12,
+  width: 96,
+  height: 24,
+  fill: "rgba(252, 211, 77, 0.35)",
+  stroke: "rgba(253, 224, 71, 0.8)",
+} as const;
+export const FRAME_OUTLINE = {
+  x: -56,
+  y: -36,
+  width: 112,
+  height: 72,
+  stroke: "rgba(255,255,255,0.85)",
+  dash: [6, 4],
+} as const;
 export const ARROW: readonly (readonly [number, number])[] = [
-  [-16, 16], [12, -12], [4, -12], [4, -24], [20, -24], [20, -8], [12, -8],
+  [-16, 16],
+  [12, -12],
+  [4, -12],
+  [4, -24],
+  [20, -24],
+  [20, -8],
+  [12, -8],
 ];
 export const ELEMENT_LINE_WIDTH = 2;
 
 export const ANNOTATION_FONT = `500 13px ${OVERLAY_FONT_FAMILY}`;
-export const CALLOUT = { top: -18, height: 36, radius: 8, baseline: 4, padding: 24, share: 0.7, fill: "rgba(0,0,0,0.72)" } as const;
+export const CALLOUT = {
+  top: -18,
+  height: 36,
+  radius: 8,
+  baseline: 4,
+  padding: 24,
+  share: 0.7,
+  fill: "rgba(0,0,0,0.72)",
+} as const;
 export const CIRCLE = { centerY: -8, radius: 24, lineWidth: 2.5, stroke: "#38bdf8", baseline: 32 } as const;
 export const UNDERLINE = { halfWidth: 40, lineY: 8, lineWidth: 2, stroke: "#fde68a" } as const;
 
@@ -92,7 +120,12 @@ function textLeft(x: number, width: number, align: CanvasTextAlign): number {
 }
 
 function textArea(x: number, baseline: number, extent: TextExtent, align: CanvasTextAlign = "center"): Rect {
-  return { x: textLeft(x, extent.width, align), y: baseline - extent.ascent, width: extent.width, height: extent.ascent + extent.descent };
+  return {
+    x: textLeft(x, extent.width, align),
+    y: baseline - extent.ascent,
+    width: extent.width,
+    height: extent.ascent + extent.descent,
+  };
 }
 
 function union(rects: readonly Rect[]): Rect {
@@ -120,7 +153,12 @@ function elementShape(layer: ElementLayer, measure: MeasureText): Rect {
     case "arrow": {
       const xs = ARROW.map(([x]) => x);
       const ys = ARROW.map(([, y]) => y);
-      return { x: Math.min(...xs), y: Math.min(...ys), width: Math.max(...xs) - Math.min(...xs), height: Math.max(...ys) - Math.min(...ys) };
+      return {
+        x: Math.min(...xs),
+        y: Math.min(...ys),
+        width: Math.max(...xs) - Math.min(...xs),
+        height: Math.max(...ys) - Math.min(...ys),
+      };
     }
   }
 }
@@ -130,15 +168,26 @@ function annotationParts(layer: AnnotationLayer, frame: Size, measure: MeasureTe
   const text = measure(layer.content, ANNOTATION_FONT);
   if (layer.style === "callout") {
     const width = labelBoxWidth(text.width, frame.width, CALLOUT.share);
-    return [{ x: x - width / 2, y: y + CALLOUT.top, width, height: CALLOUT.height }, textArea(x, y + CALLOUT.baseline, text)];
+    return [
+      { x: x - width / 2, y: y + CALLOUT.top, width, height: CALLOUT.height },
+      textArea(x, y + CALLOUT.baseline, text),
+    ];
   }
   if (layer.style === "circle") {
     const reach = CIRCLE.radius + CIRCLE.lineWidth / 2;
-    return [{ x: x - reach, y: y + CIRCLE.centerY - reach, width: 2 * reach, height: 2 * reach }, textArea(x, y + CIRCLE.baseline, text)];
+    return [
+      { x: x - reach, y: y + CIRCLE.centerY - reach, width: 2 * reach, height: 2 * reach },
+      textArea(x, y + CIRCLE.baseline, text),
+    ];
   }
   return [
     textArea(x, y, text),
-    { x: x - UNDERLINE.halfWidth, y: y + UNDERLINE.lineY - UNDERLINE.lineWidth / 2, width: 2 * UNDERLINE.halfWidth, height: UNDERLINE.lineWidth },
+    {
+      x: x - UNDERLINE.halfWidth,
+      y: y + UNDERLINE.lineY - UNDERLINE.lineWidth / 2,
+      width: 2 * UNDERLINE.halfWidth,
+      height: UNDERLINE.lineWidth,
+    },
   ];
 }
 
@@ -160,7 +209,10 @@ export function overlayArea(overlay: DrawnOverlay, frame: Size, measure: Measure
       const { x, y } = anchorOf(overlay, frame);
       const shape = grown(elementShape(overlay, measure), ELEMENT_LINE_WIDTH / 2);
       const scale = overlay.scale / 100;
-      return grown({ x: x + shape.x * scale, y: y + shape.y * scale, width: shape.width * scale, height: shape.height * scale }, EDGE);
+      return grown(
+        { x: x + shape.x * scale, y: y + shape.y * scale, width: shape.width * scale, height: shape.height * scale },
+        EDGE,
+      );
     }
     case "annotation":
       return grown(union(annotationParts(overlay, frame, measure)), EDGE);

@@ -19,12 +19,38 @@ const D = 65;
 
 describe("new overlays at the playhead", () => {
   it.each([
-    ["text", newTextLayer("Hi", 10, D), { kind: "text", content: "Hi", fontSize: 32, color: "#ffffff", align: "center", x: 50, y: 85, start: 10, end: 14 }],
-    ["badge", newElementLayer("badge", 10, D), { kind: "element", element: "badge", label: "New", scale: 100, x: 50, y: 50, start: 10, end: 14 }],
-    ["annotation", newAnnotationLayer("Note", 10, D), { kind: "annotation", style: "callout", content: "Note", x: 50, y: 40, start: 10, end: 13 }],
+    [
+      "text",
+      newTextLayer("Hi", 10, D),
+      {
+        kind: "text",
+        content: "Hi",
+        fontSize: 32,
+        color: "#ffffff",
+        align: "center",
+        x: 50,
+        y: 85,
+        start: 10,
+        end: 14,
+      },
+    ],
+    [
+      "badge",
+      newElementLayer("badge", 10, D),
+      { kind: "element", element: "badge", label: "New", scale: 100, x: 50, y: 50, start: 10, end: 14 },
+    ],
+    [
+      "annotation",
+      newAnnotationLayer("Note", 10, D),
+      { kind: "annotation", style: "callout", content: "Note", x: 50, y: 40, start: 10, end: 13 },
+    ],
     ["circle annotation", newAnnotationLayer("Note", 10, D, "circle"), { style: "circle" }],
     ["caption", newCaption("Words", 10, D), { kind: "caption", content: "Words", x: 50, y: 92, start: 10, end: 13 }],
-    ["media", newMediaLayer("asset", 10, D), { kind: "media", assetId: "asset", scale: 100, opacity: 100, x: 75, y: 75, start: 10, end: 15 }],
+    [
+      "media",
+      newMediaLayer("asset", 10, D),
+      { kind: "media", assetId: "asset", scale: 100, opacity: 100, x: 75, y: 75, start: 10, end: 15 },
+    ],
     ["text one second before the end", newTextLayer("Hi", D - 1, D), { start: 64, end: 65 }],
     ["text at the end", newTextLayer("Hi", D, D), { start: 65, end: 65.25 }],
   ])("%s", (_name, overlay, expected) => {
@@ -53,7 +79,10 @@ describe("new overlays at the playhead", () => {
 });
 
 describe("changing overlays", () => {
-  const project = makeProject({ textLayers: [makeText(1, 3, "t1"), makeText(4, 6, "t2")], captions: [makeCaption(0, 2, "c1")] });
+  const project = makeProject({
+    textLayers: [makeText(1, 3, "t1"), makeText(4, 6, "t2")],
+    captions: [makeCaption(0, 2, "c1")],
+  });
 
   it("appends to the kind's own list", () => {
     const added = addOverlays(project, "caption", [newCaption("x", 0, D)]);

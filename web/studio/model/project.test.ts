@@ -62,7 +62,14 @@ describe("normalising a stored record", () => {
     expect(project.transform).toEqual({ ...DEFAULT_TRANSFORM, speed: 2 });
     expect(project.transition).toEqual(DEFAULT_TRANSITION);
     expect(project.adjust).toEqual({ ...DEFAULT_ADJUST, cropLeft: 12 });
-    expect(project).toMatchObject({ volume: 1, muted: false, textLayers: [], captions: [], chapters: [], updatedAt: 42 });
+    expect(project).toMatchObject({
+      volume: 1,
+      muted: false,
+      textLayers: [],
+      captions: [],
+      chapters: [],
+      updatedAt: 42,
+    });
   });
 
   it("places captions stored without a position at 50 / 92", () => {

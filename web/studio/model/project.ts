@@ -7,14 +7,7 @@ import {
   MIN_SEGMENT_LENGTH,
 } from "./defaults";
 import { newId } from "./ids";
-import type {
-  Caption,
-  Chapter,
-  HistorySnapshot,
-  RecordingChapter,
-  Segment,
-  StudioProject,
-} from "./types";
+import type { Caption, Chapter, HistorySnapshot, RecordingChapter, Segment, StudioProject } from "./types";
 
 /**
  * A project record as storage may hold it: records written before a field

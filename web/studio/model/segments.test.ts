@@ -9,9 +9,33 @@ describe("split", () => {
   const project = makeProject({ segments: [makeSegment(0, 5, "A"), makeSegment(5, 10, "B")] });
 
   it.each([
-    ["in the middle of the second", 7, [[0, 5], [5, 7], [7, 10]]],
-    ["exactly 0.1 s after a start", 5.1, [[0, 5], [5, 5.1], [5.1, 10]]],
-    ["exactly 0.1 s before an end", 4.9, [[0, 4.9], [4.9, 5], [5, 10]]],
+    [
+      "in the middle of the second",
+      7,
+      [
+        [0, 5],
+        [5, 7],
+        [7, 10],
+      ],
+    ],
+    [
+      "exactly 0.1 s after a start",
+      5.1,
+      [
+        [0, 5],
+        [5, 5.1],
+        [5.1, 10],
+      ],
+    ],
+    [
+      "exactly 0.1 s before an end",
+      4.9,
+      [
+        [0, 4.9],
+        [4.9, 5],
+        [5, 10],
+      ],
+    ],
   ])("%s cuts in place", (_name, t, expected) => {
     expect(spans(splitSegmentAt(project, t, 10).segments)).toEqual(expected);
   });
@@ -137,7 +161,10 @@ describe("trim", () => {
   it("stops A's end at B's start when B plays first and the two touch", () => {
     const touching = makeProject({ segments: [makeSegment(5, 10, "B"), makeSegment(0, 5, "A")] });
     expect(setSegmentBoundary(touching, "A", "end", 8, 10)).toBe(touching);
-    expect(spans(setSegmentBoundary(touching, "A", "end", 3, 10).segments)).toEqual([[5, 10], [0, 3]]);
+    expect(spans(setSegmentBoundary(touching, "A", "end", 3, 10).segments)).toEqual([
+      [5, 10],
+      [0, 3],
+    ]);
   });
 
   it("keeps the list order", () => {

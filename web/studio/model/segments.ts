@@ -25,11 +25,7 @@ export function splitSegmentAt(project: StudioProject, t: number, duration: numb
     { id: newId(), start: at, end: segment.end },
   ];
   const index = project.segments.indexOf(segment);
-  return withSegments(project, [
-    ...project.segments.slice(0, index),
-    ...pieces,
-    ...project.segments.slice(index + 1),
-  ]);
+  return withSegments(project, [...project.segments.slice(0, index), ...pieces, ...project.segments.slice(index + 1)]);
 }
 
 export interface SegmentDeletion {

@@ -34,11 +34,27 @@ describe("subtitle files", () => {
   });
 
   it.each([
-    ["a header in any case with a title", "webvtt - Title\n\n\n00:05.000 --> 00:06.500\nShort form", [{ start: 5, end: 6.5, content: "Short form" }]],
+    [
+      "a header in any case with a title",
+      "webvtt - Title\n\n\n00:05.000 --> 00:06.500\nShort form",
+      [{ start: 5, end: 6.5, content: "Short form" }],
+    ],
     ["plain seconds", "3 --> 4.5\nSeconds", [{ start: 3, end: 4.5, content: "Seconds" }]],
-    ["a header block without timing (skipped)", "WEBVTT\nKind: captions\n\nNOTE just a note\n\n00:01.000 --> 00:02.000\nKept", [{ start: 1, end: 2, content: "Kept" }]],
-    ["a block without text (skipped)", "00:01.000 --> 00:02.000\n\n00:03.000 --> 00:04.000\nKept", [{ start: 3, end: 4, content: "Kept" }]],
-    ["an unreadable time (skipped)", "00:aa.000 --> 00:02.000\nBad\n\n00:01:02:03.000 --> 00:02.000\nToo many parts", []],
+    [
+      "a header block without timing (skipped)",
+      "WEBVTT\nKind: captions\n\nNOTE just a note\n\n00:01.000 --> 00:02.000\nKept",
+      [{ start: 1, end: 2, content: "Kept" }],
+    ],
+    [
+      "a block without text (skipped)",
+      "00:01.000 --> 00:02.000\n\n00:03.000 --> 00:04.000\nKept",
+      [{ start: 3, end: 4, content: "Kept" }],
+    ],
+    [
+      "an unreadable time (skipped)",
+      "00:aa.000 --> 00:02.000\nBad\n\n00:01:02:03.000 --> 00:02.000\nToo many parts",
+      [],
+    ],
     ["an end before the start", "00:05.000 --> 00:01.000\nBackwards", [{ start: 5, end: 5.25, content: "Backwards" }]],
     ["an empty file", "", []],
   ])("%s", (_name, text, cues) => {

@@ -27,8 +27,16 @@ function parseBlock(block: string): SubtitleCue | null {
   const arrow = timing.indexOf("-->");
   const start = parseCueTime(timing.slice(0, arrow));
   // Cue settings ("align:start position:10%") may follow the end time.
-  const end = parseCueTime(timing.slice(arrow + 3).trim().split(/\s+/)[0]);
-  const content = lines.slice(timingIndex + 1).join("\n").trim();
+  const end = parseCueTime(
+    timing
+      .slice(arrow + 3)
+      .trim()
+      .split(/\s+/)[0],
+  );
+  const content = lines
+    .slice(timingIndex + 1)
+    .join("\n")
+    .trim();
   if (!Number.isFinite(start) || !Number.isFinite(end) || content === "") return null;
   return { start, end: Math.max(end, start + MIN_CUE_LENGTH), content };
 }

@@ -1,12 +1,5 @@
 import { makeSegment } from "./testing/fixtures";
-import {
-  editedDuration,
-  editedToSourceTime,
-  hasEdits,
-  overlayWindow,
-  segmentAt,
-  sourceToEditedTime,
-} from "./timeline";
+import { editedDuration, editedToSourceTime, hasEdits, overlayWindow, segmentAt, sourceToEditedTime } from "./timeline";
 
 const a = makeSegment(0, 5, "A");
 const b = makeSegment(5, 10, "B");

@@ -64,11 +64,7 @@ export function editedToSourceTime(segments: readonly Segment[], editedTime: num
  * It lasts at least 0.25 s, even at the very end where that runs past the
  * recording, so that it can still be seen and grabbed on the timeline.
  */
-export function overlayWindow(
-  playhead: number,
-  length: number,
-  duration: number,
-): { start: number; end: number } {
+export function overlayWindow(playhead: number, length: number, duration: number): { start: number; end: number } {
   const start = Math.max(0, playhead);
   const end = Math.max(start + 0.25, Math.min(duration, start + length));
   return { start, end };

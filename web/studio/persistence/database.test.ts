@@ -1,7 +1,7 @@
 import { MEDIA_STORE, PROJECT_STORE, runTransaction, STUDIO_DATABASE } from "./database";
-import { useFreshIndexedDb } from "./testing";
+import { freshIndexedDbForEachTest } from "./testing";
 
-useFreshIndexedDb();
+freshIndexedDbForEachTest();
 
 function openExisting(): Promise<IDBDatabase> {
   return new Promise((resolve, reject) => {

@@ -1,7 +1,7 @@
 import { deleteMedia, listMedia, storeMedia, type StoredMedia } from "./media";
-import { makeFile, useFreshIndexedDb } from "./testing";
+import { makeFile, freshIndexedDbForEachTest } from "./testing";
 
-useFreshIndexedDb();
+freshIndexedDbForEachTest();
 
 function record(id: string, recordingId: string): StoredMedia {
   return {

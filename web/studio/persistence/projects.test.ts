@@ -2,9 +2,9 @@ import { createProject } from "../model/project";
 import { makeSegment } from "../model/testing/fixtures";
 import { PROJECT_STORE, runTransaction } from "./database";
 import { loadOrCreateProject, readProject, saveProject } from "./projects";
-import { useFreshIndexedDb } from "./testing";
+import { freshIndexedDbForEachTest } from "./testing";
 
-useFreshIndexedDb();
+freshIndexedDbForEachTest();
 
 const chapters = [{ id: "c", label: "Mark", time: 75, timestamp: "01:15" }];
 

@@ -3,7 +3,7 @@ import { File as NodeFile } from "node:buffer";
 import { IDBFactory } from "fake-indexeddb";
 
 /** A fresh, empty IndexedDB for each test. */
-export function useFreshIndexedDb(): void {
+export function freshIndexedDbForEachTest(): void {
   beforeEach(() => {
     globalThis.indexedDB = new IDBFactory();
   });

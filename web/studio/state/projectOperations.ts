@@ -26,15 +26,8 @@ import {
   type SegmentSide,
 } from "../model/segments";
 import { patchSettings, setMuted, setVolume, type SettingBlocks } from "../model/settings";
-import type {
-  AnnotationStyle,
-  Chapter,
-  ElementType,
-  OverlayKind,
-  OverlayPatch,
-  SubtitleCue,
-} from "../model/types";
-import type { EditOptions, MediaFile, ProjectEdit, SelectingEdit } from "./studioProjectStore";
+import type { AnnotationStyle, Chapter, ElementType, OverlayKind, OverlayPatch, SubtitleCue } from "../model/types";
+import type { EditOptions, MediaFile, ProjectEdit, SelectingEdit } from "./types";
 
 /** The part of the store the operations are built on. */
 export interface EditTarget {
@@ -92,8 +85,18 @@ export interface StudioProjectOperations {
   removeMediaLayer(id: string): void;
 
   /** Drags pass `{ history: "ignore" }` and call `finalizeOverlayEdit` when they end. */
-  updateOverlayTiming(kind: OverlayKind, id: string, timing: { start?: number; end?: number }, options?: EditOptions): void;
-  updateOverlayPosition(kind: OverlayKind, id: string, position: { x?: number; y?: number }, options?: EditOptions): void;
+  updateOverlayTiming(
+    kind: OverlayKind,
+    id: string,
+    timing: { start?: number; end?: number },
+    options?: EditOptions,
+  ): void;
+  updateOverlayPosition(
+    kind: OverlayKind,
+    id: string,
+    position: { x?: number; y?: number },
+    options?: EditOptions,
+  ): void;
   removeOverlay(kind: OverlayKind, id: string): void;
   finalizeOverlayEdit(): void;
 
@@ -150,9 +153,7 @@ export function createProjectOperations(target: EditTarget): StudioProjectOperat
     addTextLayer: (content, t) =>
       edit((project, duration) => addOverlays(project, "text", [newTextLayer(content, t, duration)])),
     addTextLayerPreset: (preset, content, t) =>
-      edit((project, duration) =>
-        addOverlays(project, "text", [newTextLayerFromPreset(preset, content, t, duration)]),
-      ),
+      edit((project, duration) => addOverlays(project, "text", [newTextLayerFromPreset(preset, content, t, duration)])),
     updateTextLayer: update("text"),
     removeTextLayer: remove("text"),
     addElementLayer: (element, t) =>

@@ -37,7 +37,11 @@ describe("importing media", () => {
 
   it.each([
     ["a refused type", memoryStorage(), makeFile("notes.pdf", "application/pdf", 10)],
-    ["a failed write", memoryStorage({ storeMedia: () => Promise.reject(new Error("quota")) }), makeFile("a.png", "image/png", 1)],
+    [
+      "a failed write",
+      memoryStorage({ storeMedia: () => Promise.reject(new Error("quota")) }),
+      makeFile("a.png", "image/png", 1),
+    ],
   ])("adds nothing after %s", async (_name, storage, file) => {
     const store = await openStore(storage);
     expect(await store.operations.importMediaAsset(file)).toBe(false);

@@ -4,11 +4,12 @@ import { PROJECT_STORE, runTransaction } from "../persistence/database";
 import { readProject, saveProject } from "../persistence/projects";
 import { listMedia } from "../persistence/media";
 import { indexedDbStudioStorage, type StudioStorage } from "../persistence/storage";
-import { makeFile, useFreshIndexedDb } from "../persistence/testing";
-import { StudioProjectStore, type StudioRecording } from "./studioProjectStore";
+import { makeFile, freshIndexedDbForEachTest } from "../persistence/testing";
+import { StudioProjectStore } from "./studioProjectStore";
+import type { StudioRecording } from "./types";
 import { makeRecording } from "./testing";
 
-useFreshIndexedDb();
+freshIndexedDbForEachTest();
 beforeEach(() => vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] }));
 afterEach(() => vi.useRealTimers());
 

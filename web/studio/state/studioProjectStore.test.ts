@@ -140,7 +140,8 @@ describe("edit steps", () => {
 });
 
 describe("selection", () => {
-  const threeSegments = () => storageWith({ segments: [makeSegment(0, 3, "A"), makeSegment(3, 6, "B"), makeSegment(6, 9, "C")] });
+  const threeSegments = () =>
+    storageWith({ segments: [makeSegment(0, 3, "A"), makeSegment(3, 6, "B"), makeSegment(6, 9, "C")] });
 
   it("moves to the segment taking a deleted one's place, or the new last one", async () => {
     const store = await openStore(threeSegments());

@@ -4,7 +4,8 @@ import { createProject, type StoredProject } from "../model/project";
 import type { StudioProject } from "../model/types";
 import type { StoredMedia } from "../persistence/media";
 import type { StudioStorage } from "../persistence/storage";
-import { StudioProjectStore, type StudioRecording } from "./studioProjectStore";
+import { StudioProjectStore } from "./studioProjectStore";
+import type { StudioRecording } from "./types";
 
 export interface MemoryStorage extends StudioStorage {
   readonly projects: Map<string, StoredProject>;

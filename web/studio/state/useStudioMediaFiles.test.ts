@@ -1,10 +1,10 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { listMedia, storeMedia, type StoredMedia } from "../persistence/media";
-import { makeFile, useFreshIndexedDb } from "../persistence/testing";
+import { makeFile, freshIndexedDbForEachTest } from "../persistence/testing";
 import { deferred } from "./testing";
 import { useStudioMediaFiles } from "./useStudioMediaFiles";
 
-useFreshIndexedDb();
+freshIndexedDbForEachTest();
 
 function record(id: string, recordingId: string): StoredMedia {
   return {

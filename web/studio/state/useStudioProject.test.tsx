@@ -5,7 +5,7 @@ import { makeSegment } from "../model/testing/fixtures";
 import type { StoredProject } from "../model/project";
 import { deferred, makeRecording, memoryStorage } from "./testing";
 import { useStudioProject } from "./useStudioProject";
-import type { StudioRecording } from "./studioProjectStore";
+import type { StudioRecording } from "./types";
 
 describe("useStudioProject", () => {
   it("loads the project and re-renders after each operation", async () => {

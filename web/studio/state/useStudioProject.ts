@@ -1,6 +1,7 @@
-import { useEffect, useMemo, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import type { StudioProjectOperations } from "./projectOperations";
-import { StudioProjectStore, type StoreOptions, type StudioProjectState, type StudioRecording } from "./studioProjectStore";
+import { StudioProjectStore, type StoreOptions } from "./studioProjectStore";
+import type { StudioProjectState, StudioRecording } from "./types";
 
 export type StudioProjectController = StudioProjectState & StudioProjectOperations;
 
@@ -19,7 +20,13 @@ export function useStudioProject(
   options?: StoreOptions,
 ): StudioProjectController {
   // The store belongs to the recording id; a new recording object for the same id keeps it.
-  const store = useMemo(() => new StudioProjectStore(recording, options), [recording.id]);
+  // Held as state, not a memo, because React may drop a memo and the history with it.
+  const [ownStore, setOwnStore] = useState(() => new StudioProjectStore(recording, options));
+  let store = ownStore;
+  if (store.recordingId !== recording.id) {
+    store = new StudioProjectStore(recording, options);
+    setOwnStore(store);
+  }
 
   useEffect(() => {
     void store.open();

@@ -21,7 +21,18 @@ export function makeProject(overrides: Partial<StudioProject> = {}): StudioProje
 }
 
 export function makeText(start: number, end: number, id = `text-${start}-${end}`): TextLayer {
-  return { id, kind: "text", x: 50, y: 85, start, end, content: "Title", fontSize: 32, color: "#ffffff", align: "center" };
+  return {
+    id,
+    kind: "text",
+    x: 50,
+    y: 85,
+    start,
+    end,
+    content: "Title",
+    fontSize: 32,
+    color: "#ffffff",
+    align: "center",
+  };
 }
 
 export function makeCaption(start: number, end: number, id = `caption-${start}-${end}`): Caption {

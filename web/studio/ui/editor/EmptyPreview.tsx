@@ -1,6 +1,6 @@
 import { Circle, Film, Play } from "lucide-react";
 import { studioText } from "../text/studioText";
-import { PreviewFrame } from "./PreviewFrame";
+import { PreviewFrame } from "../common/PreviewFrame";
 
 interface EmptyPreviewProps {
   readonly onOpenLibrary: () => void;

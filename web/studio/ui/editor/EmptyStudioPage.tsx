@@ -39,7 +39,12 @@ export function EmptyStudioPage({ onBackToLibrary, onRecord }: EmptyStudioPagePr
 
   return (
     <>
-      <StudioHeaderActions isSaving={false} helpOpen={layout.helpOpen} onToggleHelp={layout.toggleHelp} exportDisabled />
+      <StudioHeaderActions
+        isSaving={false}
+        helpOpen={layout.helpOpen}
+        onToggleHelp={layout.toggleHelp}
+        exportDisabled
+      />
       <StudioWorkspace
         layout={layout}
         context={context}

@@ -18,12 +18,7 @@ export function ProjectBar({ name, aspectRatio, onProperties, propertiesOpen }: 
       <h2 className="studio-project-name">{name}</h2>
       <span className="studio-project-format">{frameSizeText(aspectRatio)}</span>
       {onProperties && (
-        <button
-          type="button"
-          className="studio-editor-toggle"
-          aria-pressed={propertiesOpen}
-          onClick={onProperties}
-        >
+        <button type="button" className="studio-editor-toggle" aria-pressed={propertiesOpen} onClick={onProperties}>
           <SlidersHorizontal size={14} aria-hidden="true" />
           {studioText("studioProperties")}
         </button>

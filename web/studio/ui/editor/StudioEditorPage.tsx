@@ -1,19 +1,19 @@
 import { useCallback, useEffect, useMemo, useState } from "react";
-import type { SavedRecording } from "../../../shell/recordings";
+import type { SavedRecording } from "../../../recordings/types";
 import { parseClock } from "../../model/clock";
 import { DEFAULT_TRANSFORM } from "../../model/defaults";
 import { useStudioMediaFiles } from "../../state/useStudioMediaFiles";
 import { useStudioProject } from "../../state/useStudioProject";
 import { ExportDialog } from "../export/ExportDialog";
-import { DEFAULT_EXPORT_PRESET } from "../export/exportPresets";
+import { DEFAULT_EXPORT_PRESET } from "../../export/exportPresets";
 import { useStudioExport } from "../export/useStudioExport";
 import type { StudioPanelContext } from "../panels/panelContext";
 import { PreviewStage } from "../preview/PreviewStage";
 import { useWaveformPeaks } from "../preview/useWaveformPeaks";
 import { TimelineDock } from "../timeline/TimelineDock";
-import type { KeyActionTarget } from "./keyActions";
+import type { KeyActionTarget } from "../common/keyActions";
 import { PreviewColumn, type PreviewPlayback } from "./PreviewColumn";
-import type { SelectedOverlay } from "./studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { StudioHeaderActions } from "./StudioHeaderActions";
 import { StudioLoadingView } from "./StudioLoadingView";
 import { StudioWorkspace } from "./StudioWorkspace";
@@ -197,7 +197,9 @@ export function StudioEditorPage({ recording, saveFolder, onBackToLibrary, onExp
               onVideo={setVideo}
               onLoadedMetadata={onDuration}
               onSelectOverlay={setSelectedOverlay}
-              onMoveOverlay={(kind, id, x, y) => controller.updateOverlayPosition(kind, id, { x, y }, { history: "ignore" })}
+              onMoveOverlay={(kind, id, x, y) =>
+                controller.updateOverlayPosition(kind, id, { x, y }, { history: "ignore" })
+              }
               onDragComplete={controller.finalizeOverlayEdit}
             />
           </PreviewColumn>

@@ -1,6 +1,6 @@
 import { CircleHelp, Upload } from "lucide-react";
 import { createPortal } from "react-dom";
-import { useHeaderActionsSlot } from "../../../shell/main/HeaderActionsSlot";
+import { useHeaderActionsSlot } from "../../../ui/HeaderActionsSlot";
 import { studioText } from "../text/studioText";
 
 interface StudioHeaderActionsProps {

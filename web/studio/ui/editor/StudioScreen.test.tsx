@@ -1,12 +1,12 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { makeRecording } from "../../../library/testing";
-import { HeaderActionsSlotProvider, useRegisterHeaderActionsSlot } from "../../../shell/main/HeaderActionsSlot";
-import type { SavedRecording } from "../../../shell/recordings";
-import { useFreshIndexedDb } from "../../persistence/testing";
+import { makeRecording } from "../../../recordings/testing";
+import { HeaderActionsSlotProvider, useRegisterHeaderActionsSlot } from "../../../ui/HeaderActionsSlot";
+import type { SavedRecording } from "../../../recordings/types";
+import { freshIndexedDbForEachTest } from "../../persistence/testing";
 import { StudioScreen } from "./StudioScreen";
 
-useFreshIndexedDb();
+freshIndexedDbForEachTest();
 
 /** Stands in for the window header's actions container. */
 function HeaderSlot() {

@@ -1,4 +1,8 @@
-import type { SavedRecording } from "../../../shell/recordings";
+// Feature Studio: the editor's model, persistence and state, the export engine
+// (studio/export) and its pages (studio/ui, shared helpers in ui/common). This
+// screen is what the app shows. It may import platform/, recordings/ and ui/,
+// never another feature or app/.
+import type { SavedRecording } from "../../../recordings/types";
 import { EmptyStudioPage } from "./EmptyStudioPage";
 import { MissingRecordingView } from "./MissingRecordingView";
 import { StudioEditorPage } from "./StudioEditorPage";

@@ -20,10 +20,20 @@ describe("guardStep", () => {
     ["reordered B then A: A's end stops", [B, A], 4.97, { action: "pause" }],
     ["no segments pause", [], 1, { action: "pause" }],
     ["exactly at A's end, the edge of the cut, jumps to B", [A, B], 5, { action: "jump", to: 8 }],
-    ["near the left piece's end plays on into the right piece without a seek", [left, right], 4.97, { action: "continue" }],
+    [
+      "near the left piece's end plays on into the right piece without a seek",
+      [left, right],
+      4.97,
+      { action: "continue" },
+    ],
     ["at the instant the split pieces share plays on", [left, right], 5, { action: "continue" }],
     ["near the right piece's end, the last, pauses", [left, right], 9.97, { action: "pause" }],
-    ["split pieces reordered: the right piece's end goes back to the left", [right, left], 9.97, { action: "jump", to: 0 }],
+    [
+      "split pieces reordered: the right piece's end goes back to the left",
+      [right, left],
+      9.97,
+      { action: "jump", to: 0 },
+    ],
     ["split pieces reordered: the left piece's end stops", [right, left], 4.97, { action: "pause" }],
   ])("%s", (_name, segments, t, expected) => {
     expect(guardStep(segments, t)).toEqual(expected);

@@ -8,7 +8,8 @@ const SEGMENT_END_LEAD = 0.04;
 // A press of play this close to a segment's end replays the segment instead of stopping at once.
 const REPLAY_NEAR_END = 0.05;
 
-export type GuardStep = { readonly action: "continue" } | { readonly action: "jump"; readonly to: number } | { readonly action: "pause" };
+export type GuardStep =
+  { readonly action: "continue" } | { readonly action: "jump"; readonly to: number } | { readonly action: "pause" };
 
 /**
  * True when the segment after `current` in list order starts exactly where

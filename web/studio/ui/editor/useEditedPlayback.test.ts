@@ -45,10 +45,9 @@ interface ChangingInputs {
 }
 
 function renderPlayback(video: HTMLVideoElement, segments: readonly Segment[] = [A, B], enabled = true) {
-  return renderHook(
-    (props: ChangingInputs) => useEditedPlayback({ video, sourceDuration: 10, speed: 1.5, ...props }),
-    { initialProps: { segments, enabled, volume: 1.6, muted: false } as ChangingInputs },
-  );
+  return renderHook((props: ChangingInputs) => useEditedPlayback({ video, sourceDuration: 10, speed: 1.5, ...props }), {
+    initialProps: { segments, enabled, volume: 1.6, muted: false } as ChangingInputs,
+  });
 }
 
 /** Holds animation frames until the test runs them. */

@@ -14,8 +14,7 @@ export function useFullscreen(element: HTMLElement | null): { isFullscreen: bool
 
   const toggle = useCallback(() => {
     if (!element) return;
-    const change =
-      document.fullscreenElement === element ? document.exitFullscreen?.() : element.requestFullscreen?.();
+    const change = document.fullscreenElement === element ? document.exitFullscreen?.() : element.requestFullscreen?.();
     // A refused request leaves the stage where it was; the button keeps showing that.
     change?.catch(() => undefined);
   }, [element]);

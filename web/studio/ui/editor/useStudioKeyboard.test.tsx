@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { makeRecording, memoryStorage } from "../../state/testing";
 import { useStudioProject, type StudioProjectController } from "../../state/useStudioProject";
-import type { SelectedOverlay } from "./studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { useStudioKeyboard } from "./useStudioKeyboard";
 
 const PLAYHEAD = 4;

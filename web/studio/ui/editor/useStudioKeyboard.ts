@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef } from "react";
-import { runKeyAction, type KeyActionTarget } from "./keyActions";
-import { keyActionFor } from "./studioKeyboard";
+import { runKeyAction, type KeyActionTarget } from "../common/keyActions";
+import { keyActionFor } from "../common/studioKeyboard";
 
 // Places where the user types or picks keep every key: S types an "s" there,
 // Space a space, Delete deletes a character.
@@ -8,7 +8,16 @@ const TEXT_ENTRY = 'textarea, select, [contenteditable=""], [contenteditable="tr
 const TEXT_INPUT_TYPES: ReadonlySet<string> = new Set(["text", "search", "email", "url", "tel", "password", "number"]);
 // A slider moves with these; every other key still reaches the editor, so
 // "scrub, then press S" splits where the user scrubbed to.
-const SLIDER_KEYS: ReadonlySet<string> = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp", "PageDown"]);
+const SLIDER_KEYS: ReadonlySet<string> = new Set([
+  "ArrowLeft",
+  "ArrowRight",
+  "ArrowUp",
+  "ArrowDown",
+  "Home",
+  "End",
+  "PageUp",
+  "PageDown",
+]);
 
 /** True when the focused control needs this key for itself. Checkboxes, colour pickers and buttons need none. */
 function keyBelongsToTarget(target: EventTarget | null, key: string): boolean {

@@ -1,7 +1,7 @@
 // What the editor page shows around the project: the chosen tool, filter, tab,
 // tile, help strip, open inspector sections and, on narrow windows, the sheet.
 import { useCallback, useEffect, useState } from "react";
-import { useWindowWidth } from "../../../shell/main/useWindowWidth";
+import { useWindowWidth } from "../../../ui/useWindowWidth";
 import type { InspectorSection, InspectorTab, MediaFilter, StudioToolId } from "../panels/panelContext";
 
 /** Below this window width the side panel and the inspector become bottom sheets. */

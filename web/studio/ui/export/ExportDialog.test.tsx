@@ -78,7 +78,13 @@ describe("ExportDialog", () => {
     const { props, rerender } = renderDialog();
     const name = screen.getByRole("textbox", { name: "Exported name" });
     await userEvent.type(name, " v2");
-    rerender(<ExportDialog {...props} phase="error" errorMessage="Export failed. Try again or download the original recording." />);
+    rerender(
+      <ExportDialog
+        {...props}
+        phase="error"
+        errorMessage="Export failed. Try again or download the original recording."
+      />,
+    );
     expect(screen.getByRole("alert").textContent).toBe("Export failed. Try again or download the original recording.");
     expect(screen.getByRole("textbox", { name: "Exported name" })).toHaveProperty("value", "Demo take (Edited) v2");
   });

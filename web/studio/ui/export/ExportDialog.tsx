@@ -1,8 +1,8 @@
 import { CheckCircle2, Loader2, X } from "lucide-react";
 import { useEffect, useId, useRef, useState } from "react";
 import { studioText } from "../text/studioText";
-import { exportedName } from "./exportEntry";
-import { EXPORT_PRESETS, presetChoice, type ExportPresetKey } from "./exportPresets";
+import { exportedName } from "../../export/exportEntry";
+import { EXPORT_PRESETS, presetChoice, type ExportPresetKey } from "../../export/exportPresets";
 import { isExportBusy, type ExportPhase } from "./exportPhase";
 import "./export-dialog.css";
 
@@ -69,7 +69,13 @@ export function ExportDialog({
         if (event.target === event.currentTarget) requestClose();
       }}
     >
-      <section className="studio-export-dialog" role="dialog" aria-modal="true" aria-labelledby={titleId} data-phase={phase}>
+      <section
+        className="studio-export-dialog"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        data-phase={phase}
+      >
         <header className="studio-export-header">
           <h2 id={titleId} className="studio-export-title">
             {studioText("studioExportTitle")}
@@ -95,7 +101,11 @@ export function ExportDialog({
               {studioText("studioExportDone")}
             </p>
             <div className="studio-export-actions">
-              <button type="button" className="studio-editor-button studio-editor-button--primary" onClick={requestClose}>
+              <button
+                type="button"
+                className="studio-editor-button studio-editor-button--primary"
+                onClick={requestClose}
+              >
                 {studioText("studioExportDoneAction")}
               </button>
             </div>
@@ -124,7 +134,11 @@ export function ExportDialog({
             <fieldset className="studio-export-presets">
               <legend className="studio-export-label">{studioText("studioExportPreset")}</legend>
               {EXPORT_PRESETS.map((option) => (
-                <label key={option.key} className="studio-export-preset" data-selected={option.key === preset || undefined}>
+                <label
+                  key={option.key}
+                  className="studio-export-preset"
+                  data-selected={option.key === preset || undefined}
+                >
                   <input
                     type="radio"
                     name="studio-export-preset"
@@ -147,7 +161,11 @@ export function ExportDialog({
               <button type="button" className="studio-editor-button" onClick={requestClose}>
                 {studioText("studioCancel")}
               </button>
-              <button type="submit" className="studio-editor-button studio-editor-button--primary" disabled={trimmed === ""}>
+              <button
+                type="submit"
+                className="studio-editor-button studio-editor-button--primary"
+                disabled={trimmed === ""}
+              >
                 {studioText("studioExportConfirm")}
               </button>
             </div>

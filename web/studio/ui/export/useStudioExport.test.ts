@@ -1,9 +1,9 @@
 import { act, renderHook } from "@testing-library/react";
-import type { SavedRecording } from "../../../shell/recordings";
+import type { SavedRecording } from "../../../recordings/types";
 import { makeProject, makeSegment } from "../../model/testing/fixtures";
 import type { StudioProject } from "../../model/types";
-import { pageExportRoute, type ExportRoute, type PageRouteServices } from "./exportRoutes";
-import { ExportCancelled, type ExportEvents } from "./hostExport";
+import { pageExportRoute, type ExportRoute, type PageRouteServices } from "../../export/exportRoutes";
+import { ExportCancelled, type ExportEvents } from "../../export/hostExport";
 import { useStudioExport } from "./useStudioExport";
 
 interface Deferred<T> {
@@ -119,7 +119,12 @@ describe("useStudioExport", () => {
   });
 
   it.each([
-    ["capture is unavailable", "render", "captureStreamUnavailable", "This browser cannot render exports here. Download the original or try Chrome or Edge."],
+    [
+      "capture is unavailable",
+      "render",
+      "captureStreamUnavailable",
+      "This browser cannot render exports here. Download the original or try Chrome or Edge.",
+    ],
     ["the recorder fails", "render", "recorderError", "Export failed. Try again or download the original recording."],
     ["the host refuses the file", "save", "disk full", "Export failed. Try again or download the original recording."],
   ] as const)("when %s the form returns with the message", async (_name, stage, code, message) => {
@@ -162,7 +167,10 @@ describe("useStudioExport", () => {
     const { hook, pausePreview, onExported } = setUp({ route });
     act(() => hook.result.current.confirm("Cut", "1080p"));
     expect(pausePreview).toHaveBeenCalledWith(false);
-    expect(vi.mocked(route.start).mock.calls[0][0]).toMatchObject({ source: "/home/ana/Kavio/Demo.webm", id: "export-1" });
+    expect(vi.mocked(route.start).mock.calls[0][0]).toMatchObject({
+      source: "/home/ana/Kavio/Demo.webm",
+      id: "export-1",
+    });
     act(() => events().onProgress(0.3));
     expect(hook.result.current.progress).toBe(0.3);
 

@@ -1,12 +1,12 @@
 // The export flow of the editor page: dialog state, running the export by its
 // route, and handing the new recording back to the window.
 import { useCallback, useRef, useState } from "react";
-import type { SavedRecording } from "../../../shell/recordings";
+import type { SavedRecording } from "../../../recordings/types";
 import type { StudioProject } from "../../model/types";
 import { studioText } from "../text/studioText";
-import { defaultExportRoute, type ExportRoute } from "./exportRoutes";
+import { defaultExportRoute, type ExportRoute } from "../../export/exportRoutes";
 import { exportFailureKey, isExportBusy, type ExportPhase } from "./exportPhase";
-import { ExportCancelled, type RunningExport } from "./hostExport";
+import { ExportCancelled, type RunningExport } from "../../export/hostExport";
 
 interface StudioExportInputs {
   readonly video: HTMLVideoElement | null;

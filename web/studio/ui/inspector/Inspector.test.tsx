@@ -4,7 +4,13 @@ import type { InspectorSection, InspectorTab, StudioPanelContext } from "../pane
 import { renderWithProject } from "../panels/testing";
 import { Inspector } from "./Inspector";
 
-function StatefulInspector({ context, initialTab = "video" }: { context: StudioPanelContext; initialTab?: InspectorTab }) {
+function StatefulInspector({
+  context,
+  initialTab = "video",
+}: {
+  context: StudioPanelContext;
+  initialTab?: InspectorTab;
+}) {
   const [tab, setTab] = useState<InspectorTab>(initialTab);
   const [open, setOpen] = useState<ReadonlySet<InspectorSection>>(new Set(["crop", "background", "frameFit"]));
   const toggle = (section: InspectorSection) =>
@@ -33,7 +39,9 @@ describe("Inspector", () => {
 
   it("sets the speed and the preview's playback rate at once", async () => {
     const video = document.createElement("video");
-    const harness = await renderWithProject((context) => <StatefulInspector context={context} />, { videoElement: video });
+    const harness = await renderWithProject((context) => <StatefulInspector context={context} />, {
+      videoElement: video,
+    });
     expect(screen.getByRole("button", { name: "Speed" }).textContent).toBe("1.0x");
     choose("Speed", "0.75x");
     expect(screen.getByRole("button", { name: "Speed" }).textContent).toBe("0.75x");
@@ -74,7 +82,11 @@ describe("Inspector", () => {
     fireEvent.change(screen.getByLabelText("Background color"), { target: { value: "#112233" } });
     fireEvent.click(screen.getByRole("button", { name: "Blur" }));
     fireEvent.change(screen.getByRole("slider", { name: "Blur strength" }), { target: { value: "20" } });
-    expect(harness.project().adjust).toMatchObject({ backgroundType: "blur", backgroundColor: "#112233", backgroundBlur: 20 });
+    expect(harness.project().adjust).toMatchObject({
+      backgroundType: "blur",
+      backgroundColor: "#112233",
+      backgroundBlur: 20,
+    });
 
     fireEvent.click(screen.getByRole("button", { name: "Crop" }));
     expect(screen.queryByRole("slider", { name: "Crop top" })).toBeNull();

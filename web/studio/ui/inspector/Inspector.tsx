@@ -26,7 +26,13 @@ interface InspectorProps {
 
 // Memoised for the same reason as the tool panel: the page renders on every
 // frame of playback, and the inspector does not follow the playhead.
-export const Inspector = memo(function Inspector({ context, tab, onTab, openSections, onToggleSection }: InspectorProps) {
+export const Inspector = memo(function Inspector({
+  context,
+  tab,
+  onTab,
+  openSections,
+  onToggleSection,
+}: InspectorProps) {
   const idPrefix = useId();
   // In the empty Studio there is nothing to inspect, so the tabs stay put too.
   const disabled = editableProject(context) === null;

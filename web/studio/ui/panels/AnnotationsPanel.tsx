@@ -64,7 +64,9 @@ function AnnotationCard({ layer, editable, context }: AnnotationCardProps) {
         aria-label={studioText("studioToolAnnotations")}
         value={layer.content}
         disabled={disabled}
-        onChange={(event) => editable?.controller.updateAnnotationLayer(layer.id, { content: event.currentTarget.value })}
+        onChange={(event) =>
+          editable?.controller.updateAnnotationLayer(layer.id, { content: event.currentTarget.value })
+        }
       />
       <Chips
         label={studioText("studioToolAnnotations")}

@@ -78,7 +78,9 @@ export function AudioPanel({ context }: { readonly context: StudioPanelContext }
             type="checkbox"
             checked={audio.waveformOnVideo}
             disabled={disabled}
-            onChange={(event) => editable?.controller.setAudioSettings({ waveformOnVideo: event.currentTarget.checked })}
+            onChange={(event) =>
+              editable?.controller.setAudioSettings({ waveformOnVideo: event.currentTarget.checked })
+            }
           />
           <span>{studioText("studioWaveformOnVideo")}</span>
         </label>

@@ -56,7 +56,9 @@ export function ChaptersPanel({ context }: { readonly context: StudioPanelContex
                 aria-label={position}
                 value={chapter.label}
                 disabled={disabled}
-                onChange={(event) => editable?.controller.updateChapter(chapter.id, { label: event.currentTarget.value })}
+                onChange={(event) =>
+                  editable?.controller.updateChapter(chapter.id, { label: event.currentTarget.value })
+                }
               />
               <RemoveLayerRow
                 title={chapter.label}

@@ -24,8 +24,19 @@ export function FileChooserButton({ label, icon, accept, disabled, onChoose, cla
   };
   return (
     <span className="studio-file-chooser">
-      <input id={inputId} type="file" className="studio-file-input" accept={accept} disabled={disabled} onChange={choose} />
-      <label htmlFor={inputId} className={`studio-panel-button ${className}`.trim()} data-disabled={disabled || undefined}>
+      <input
+        id={inputId}
+        type="file"
+        className="studio-file-input"
+        accept={accept}
+        disabled={disabled}
+        onChange={choose}
+      />
+      <label
+        htmlFor={inputId}
+        className={`studio-panel-button ${className}`.trim()}
+        data-disabled={disabled || undefined}
+      >
         {icon}
         <span>{label}</span>
       </label>

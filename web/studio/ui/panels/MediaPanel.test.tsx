@@ -9,7 +9,13 @@ function StatefulMediaPanel({ context }: { context: StudioPanelContext }) {
   const [filter, setFilter] = useState<MediaFilter>("all");
   const [highlighted, setHighlighted] = useState("main");
   return (
-    <MediaPanel context={context} filter={filter} onFilter={setFilter} highlighted={highlighted} onHighlight={setHighlighted} />
+    <MediaPanel
+      context={context}
+      filter={filter}
+      onFilter={setFilter}
+      highlighted={highlighted}
+      onHighlight={setHighlighted}
+    />
   );
 }
 

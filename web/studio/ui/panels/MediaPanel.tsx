@@ -28,7 +28,13 @@ interface MediaPanelProps {
 export function MediaPanel({ context, filter, onFilter, highlighted, onHighlight }: MediaPanelProps) {
   const editable = editableProject(context);
   const recording = context.recording;
-  const tiles = mediaTiles(recording, context.sourceDuration, editable?.project.mediaAssets ?? [], filter, context.mediaSizes);
+  const tiles = mediaTiles(
+    recording,
+    context.sourceDuration,
+    editable?.project.mediaAssets ?? [],
+    filter,
+    context.mediaSizes,
+  );
   const addVideoTile = showsAddVideoTile(recording !== null, filter);
 
   // A refused type comes back false and, by design, says nothing.

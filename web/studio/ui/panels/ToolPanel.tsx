@@ -46,7 +46,14 @@ interface ToolPanelProps {
  * editor page renders on every frame while the preview plays, and nothing a
  * panel shows depends on the moving playhead.
  */
-export const ToolPanel = memo(function ToolPanel({ tool, context, mediaFilter, onMediaFilter, highlightedMedia, onHighlightMedia }: ToolPanelProps) {
+export const ToolPanel = memo(function ToolPanel({
+  tool,
+  context,
+  mediaFilter,
+  onMediaFilter,
+  highlightedMedia,
+  onHighlightMedia,
+}: ToolPanelProps) {
   if (tool === "media") {
     return (
       <div className="studio-tool-panel" data-tool={tool}>

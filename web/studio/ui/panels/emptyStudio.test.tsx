@@ -56,18 +56,21 @@ describe("the empty Studio's panels", () => {
     expect(enabledControls()).toEqual(["Import", "All", "Videos", "Audio", "Images", "Open library"]);
   });
 
-  it.each(["video", "audio", "effects", "adjust"] as InspectorTab[])("the inspector's %s tab has every control disabled", (tab) => {
-    render(
-      <Inspector
-        context={emptyPanelContext()}
-        tab={tab}
-        onTab={vi.fn()}
-        openSections={new Set(["crop", "background", "frameFit"])}
-        onToggleSection={vi.fn()}
-      />,
-    );
-    expect(enabledControls()).toEqual([]);
-  });
+  it.each(["video", "audio", "effects", "adjust"] as InspectorTab[])(
+    "the inspector's %s tab has every control disabled",
+    (tab) => {
+      render(
+        <Inspector
+          context={emptyPanelContext()}
+          tab={tab}
+          onTab={vi.fn()}
+          openSections={new Set(["crop", "background", "frameFit"])}
+          onToggleSection={vi.fn()}
+        />,
+      );
+      expect(enabledControls()).toEqual([]);
+    },
+  );
 });
 
 describe("ToolPanel", () => {

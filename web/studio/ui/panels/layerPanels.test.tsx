@@ -40,7 +40,9 @@ describe("ChaptersPanel", () => {
     fireEvent.click(within(layerCards()[0]).getByRole("button", { name: "Remove layer" }));
     fireEvent.click(screen.getByRole("button", { name: "Remove layer" }));
     expect(harness.project().chapters).toEqual([]);
-    expect(screen.getByText("No chapters yet. Add one at the playhead or they will appear from the recording.")).toBeTruthy();
+    expect(
+      screen.getByText("No chapters yet. Add one at the playhead or they will appear from the recording."),
+    ).toBeTruthy();
   });
 
   it("times a chapter in the edit, the way the preview's clock will show it after the jump", async () => {
@@ -48,7 +50,10 @@ describe("ChaptersPanel", () => {
       duration: "00:30",
       chapters: [{ id: "mark", label: "Demo", time: 20000, timestamp: "00:20" }],
     });
-    const harness = await renderWithProject((context) => <ChaptersPanel context={context} />, { recording, sourceDuration: 30 });
+    const harness = await renderWithProject((context) => <ChaptersPanel context={context} />, {
+      recording,
+      sourceDuration: 30,
+    });
     // Cut the first 8 seconds: the mark at 20 s of the recording plays at 12 s of the edit.
     act(() => harness.controller().setSegmentBoundary(harness.project().segments[0].id, "start", 8));
     expect(screen.getByText("1. 00:12")).toBeTruthy();
@@ -85,7 +90,12 @@ describe("TextPanel", () => {
     fireEvent.change(screen.getByRole("slider", { name: "Font size" }), { target: { value: "48" } });
     fireEvent.click(screen.getByRole("button", { name: "Right" }));
     fireEvent.change(screen.getByLabelText("Text color"), { target: { value: "#ff0000" } });
-    expect(harness.project().textLayers[0]).toMatchObject({ content: "Hello", fontSize: 48, align: "right", color: "#ff0000" });
+    expect(harness.project().textLayers[0]).toMatchObject({
+      content: "Hello",
+      fontSize: 48,
+      align: "right",
+      color: "#ff0000",
+    });
     expect(screen.getByRole("button", { name: "Right" }).getAttribute("aria-pressed")).toBe("true");
   });
 });
@@ -111,7 +121,7 @@ describe("ElementsPanel", () => {
 });
 
 describe("AnnotationsPanel", () => {
-  it("adds \"Key point\" in the chosen style and describes it by its style", async () => {
+  it('adds "Key point" in the chosen style and describes it by its style', async () => {
     const harness = await renderWithProject((context) => <AnnotationsPanel context={context} />);
     fireEvent.click(screen.getByRole("button", { name: "Circle" }));
     fireEvent.click(screen.getByRole("button", { name: "Add annotation at playhead" }));

@@ -10,8 +10,10 @@ function slide(name: string, value: string) {
 }
 
 function sliderLabel(name: string): string | null {
-  return screen.getByRole("slider", { name }).closest(".studio-slider")?.querySelector(".studio-slider-value")
-    ?.textContent ?? null;
+  return (
+    screen.getByRole("slider", { name }).closest(".studio-slider")?.querySelector(".studio-slider-value")
+      ?.textContent ?? null
+  );
 }
 
 describe("AudioPanel", () => {
@@ -67,7 +69,13 @@ describe("EffectsPanel", () => {
   it("sets only the preset from a chip", async () => {
     const harness = await renderWithProject((context) => <EffectsPanel context={context} />);
     fireEvent.click(screen.getByRole("button", { name: "Mono" }));
-    expect(harness.project().effects).toEqual({ preset: "mono", brightness: 100, contrast: 100, saturation: 100, blur: 0 });
+    expect(harness.project().effects).toEqual({
+      preset: "mono",
+      brightness: 100,
+      contrast: 100,
+      saturation: 100,
+      blur: 0,
+    });
   });
 
   it.each([
@@ -106,6 +114,11 @@ describe("FramingPanel", () => {
     slide("Crop left", "12");
     fireEvent.click(screen.getByRole("button", { name: "Fill" }));
     fireEvent.click(screen.getByRole("button", { name: "Blur" }));
-    expect(harness.project().adjust).toMatchObject({ cropLeft: 12, cropRight: 0, frameFit: "fill", backgroundType: "blur" });
+    expect(harness.project().adjust).toMatchObject({
+      cropLeft: 12,
+      cropRight: 0,
+      frameFit: "fill",
+      backgroundType: "blur",
+    });
   });
 });

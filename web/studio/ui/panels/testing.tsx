@@ -3,7 +3,7 @@
 import { render, waitFor, type RenderResult } from "@testing-library/react";
 import type { ReactNode } from "react";
 import type { StudioProject } from "../../model/types";
-import type { StudioRecording } from "../../state/studioProjectStore";
+import type { StudioRecording } from "../../state/types";
 import { makeRecording, memoryStorage, type MemoryStorage } from "../../state/testing";
 import { useStudioProject, type StudioProjectController } from "../../state/useStudioProject";
 import type { StudioPanelContext } from "./panelContext";

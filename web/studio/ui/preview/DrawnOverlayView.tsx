@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import type { OverlaySprite } from "../export/overlaySprites";
+import type { OverlaySprite } from "../../export/overlaySprites";
 
 /** A text, element, annotation or caption: the same picture of it the export lays over its frames. */
 export function DrawnOverlayView({ sprite }: { readonly sprite: OverlaySprite }) {
@@ -10,5 +10,7 @@ export function DrawnOverlayView({ sprite }: { readonly sprite: OverlaySprite })
     context.clearRect(0, 0, sprite.area.width, sprite.area.height);
     context.drawImage(sprite.canvas, 0, 0);
   }, [sprite]);
-  return <canvas ref={canvas} className="studio-overlay-picture" width={sprite.area.width} height={sprite.area.height} />;
+  return (
+    <canvas ref={canvas} className="studio-overlay-picture" width={sprite.area.width} height={sprite.area.height} />
+  );
 }

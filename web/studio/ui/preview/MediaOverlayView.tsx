@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import type { Size } from "../../model/composition";
 import type { MediaLayer } from "../../model/types";
-import { clipSeekTarget, type MediaSource } from "./overlayPlacement";
+import { clipSeekTarget, type MediaSource } from "../../model/overlayPlacement";
 
 interface MediaOverlayViewProps {
   readonly layer: MediaLayer;
@@ -34,7 +34,9 @@ export function MediaOverlayView({ layer, source, sourceTime, onNaturalSize }: M
         alt=""
         draggable={false}
         style={style}
-        onLoad={(event) => onNaturalSize({ width: event.currentTarget.naturalWidth, height: event.currentTarget.naturalHeight })}
+        onLoad={(event) =>
+          onNaturalSize({ width: event.currentTarget.naturalWidth, height: event.currentTarget.naturalHeight })
+        }
       />
     );
   }
@@ -47,7 +49,9 @@ export function MediaOverlayView({ layer, source, sourceTime, onNaturalSize }: M
       playsInline
       preload="auto"
       style={style}
-      onLoadedMetadata={(event) => onNaturalSize({ width: event.currentTarget.videoWidth, height: event.currentTarget.videoHeight })}
+      onLoadedMetadata={(event) =>
+        onNaturalSize({ width: event.currentTarget.videoWidth, height: event.currentTarget.videoHeight })
+      }
     />
   );
 }

@@ -2,12 +2,12 @@ import { useMemo, useState, type MouseEvent, type PointerEvent } from "react";
 import { mediaLayerRect, type Size } from "../../model/composition";
 import type { DrawnOverlay } from "../../model/overlayShapes";
 import type { MediaAsset, MediaLayer, Overlay } from "../../model/types";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
-import { overlaySprite } from "../export/overlaySprites";
+import type { SelectedOverlay } from "../common/studioKeyboard";
+import { overlaySprite } from "../../export/overlaySprites";
 import { studioText } from "../text/studioText";
 import { DrawnOverlayView } from "./DrawnOverlayView";
 import { MediaOverlayView } from "./MediaOverlayView";
-import { mediaLayerSource, overlaysAt, type MediaSource, type OverlayLists } from "./overlayPlacement";
+import { mediaLayerSource, overlaysAt, type MediaSource, type OverlayLists } from "../../model/overlayPlacement";
 import { OverlayItem } from "./OverlayItem";
 import { useOverlayDrag, type OverlayDragCallbacks } from "./useOverlayDrag";
 
@@ -98,10 +98,20 @@ export function OverlayLayer({
           onSelect: () => callbacks.onSelectOverlay(reference),
         };
         const key = `${overlay.kind}:${overlay.id}`;
-        if (overlay.kind !== "media") return <DrawnOverlayItem key={key} overlay={overlay} frame={frame} {...handlers} />;
+        if (overlay.kind !== "media")
+          return <DrawnOverlayItem key={key} overlay={overlay} frame={frame} {...handlers} />;
         const source = mediaLayerSource(overlay, mediaAssets, mediaUrls);
         if (!source) return null;
-        return <MediaOverlayItem key={key} layer={overlay} source={source} sourceTime={sourceTime} frame={frame} {...handlers} />;
+        return (
+          <MediaOverlayItem
+            key={key}
+            layer={overlay}
+            source={source}
+            sourceTime={sourceTime}
+            frame={frame}
+            {...handlers}
+          />
+        );
       })}
     </div>
   );

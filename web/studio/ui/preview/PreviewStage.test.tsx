@@ -1,7 +1,7 @@
 import { act, fireEvent, screen } from "@testing-library/react";
 import { useState } from "react";
 import type { StudioProjectController } from "../../state/useStudioProject";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { renderWithProject } from "../panels/testing";
 import { PreviewStage } from "./PreviewStage";
 

@@ -3,10 +3,10 @@ import { backdropRect, cropRect, knownSize, picturePlacement, pictureRect, type 
 import { FRAME_SIZE } from "../../model/defaults";
 import { effectFilter } from "../../model/effects";
 import type { OverlayKind, StudioProject } from "../../model/types";
-import { PreviewFrame } from "../editor/PreviewFrame";
-import { SafeZoneGuide } from "../editor/SafeZoneGuide";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
-import { useElementSize } from "../editor/useElementSize";
+import { PreviewFrame } from "../common/PreviewFrame";
+import { SafeZoneGuide } from "../common/SafeZoneGuide";
+import type { SelectedOverlay } from "../common/studioKeyboard";
+import { useElementSize } from "../../../ui/useElementSize";
 import { cropClipPath, frameBackground, rectStyle, stageScale } from "./frameStyle";
 import { OverlayLayer } from "./OverlayLayer";
 import type { WaveformPeaks } from "./useWaveformPeaks";

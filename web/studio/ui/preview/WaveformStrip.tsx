@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { useElementSize } from "../editor/useElementSize";
+import { useElementSize } from "../../../ui/useElementSize";
 import { drawWaveformStrip } from "./drawWaveformStrip";
 
 interface WaveformStripProps {

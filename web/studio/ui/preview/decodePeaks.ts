@@ -1,6 +1,6 @@
 // Reads a recording's sound into waveform peaks. The browser pieces are passed
 // in, so the failure paths can be exercised without real audio.
-import { loadUrlBytes } from "../../../shell/loadUrlBytes";
+import { loadUrlBytes } from "../../../platform/loadUrlBytes";
 import { reducePeaks } from "./waveformPeaks";
 
 export interface PeakDecoder {
@@ -15,7 +15,10 @@ export const browserPeakDecoder: PeakDecoder = {
 };
 
 /** Peaks of the first audio channel, or null when there is no sound to read. */
-export async function decodePeaks(source: string | Blob, decoder: PeakDecoder = browserPeakDecoder): Promise<number[] | null> {
+export async function decodePeaks(
+  source: string | Blob,
+  decoder: PeakDecoder = browserPeakDecoder,
+): Promise<number[] | null> {
   try {
     const bytes = await decoder.load(source);
     const context = decoder.createContext();

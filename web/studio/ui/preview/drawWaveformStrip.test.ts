@@ -12,7 +12,9 @@ function recordingContext() {
     textAlign: "start",
     textBaseline: "alphabetic",
     clearRect: () => undefined,
-    createLinearGradient: () => ({ addColorStop: (offset: number, colour: string) => void stops.push([offset, colour]) }),
+    createLinearGradient: () => ({
+      addColorStop: (offset: number, colour: string) => void stops.push([offset, colour]),
+    }),
     fillRect(x: number, y: number, width: number, height: number) {
       rects.push({ x, y, width, height, colour: this.fillStyle });
     },

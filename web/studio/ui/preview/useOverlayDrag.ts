@@ -1,7 +1,7 @@
 import { useRef, type PointerEvent } from "react";
 import type { OverlayKind } from "../../model/types";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
-import { pointerToAnchor } from "./overlayPlacement";
+import type { SelectedOverlay } from "../common/studioKeyboard";
+import { pointerToAnchor } from "../../model/overlayPlacement";
 
 export interface OverlayDragCallbacks {
   readonly onSelectOverlay: (overlay: SelectedOverlay) => void;

@@ -31,7 +31,12 @@ function fakeDecoder(decode: (bytes: ArrayBuffer) => Promise<AudioBuffer>, load?
 
 describe("decodePeaks", () => {
   it("reduces the first channel and closes the context", async () => {
-    const fake = fakeDecoder(async () => audioOf([[0.5, -0.75], [1, 1]]));
+    const fake = fakeDecoder(async () =>
+      audioOf([
+        [0.5, -0.75],
+        [1, 1],
+      ]),
+    );
     const peaks = await decodePeaks("file:///take.webm", fake.decoder);
     expect(peaks?.slice(0, 3)).toEqual([0.5, 0.75, 0]);
     expect(fake.loaded).toEqual(["file:///take.webm"]);
@@ -39,7 +44,13 @@ describe("decodePeaks", () => {
   });
 
   it.each([
-    ["the file cannot be read", fakeDecoder(async () => audioOf([[0.5]]), async () => Promise.reject(new TypeError("offline")))],
+    [
+      "the file cannot be read",
+      fakeDecoder(
+        async () => audioOf([[0.5]]),
+        async () => Promise.reject(new TypeError("offline")),
+      ),
+    ],
     ["the audio cannot be decoded", fakeDecoder(async () => Promise.reject(new DOMException("bad", "EncodingError")))],
     ["the recording has no sound", fakeDecoder(async () => audioOf([]))],
   ])("gives no peaks when %s", async (_name, fake) => {

@@ -1,10 +1,21 @@
 import { layoutWaveformStrip, type WaveformStripInput } from "./waveformStrip";
 
-const base: WaveformStripInput = { peaks: [0.5, 1, 0], loading: false, duration: 6, sourceTime: 2, width: 300, height: 100 };
+const base: WaveformStripInput = {
+  peaks: [0.5, 1, 0],
+  loading: false,
+  duration: 6,
+  sourceTime: 2,
+  width: 300,
+  height: 100,
+};
 
 describe("layoutWaveformStrip", () => {
   it.each([
-    ["no peaks while loading shows the loading mark", { peaks: null, loading: true }, { kind: "empty", loadingMark: true }],
+    [
+      "no peaks while loading shows the loading mark",
+      { peaks: null, loading: true },
+      { kind: "empty", loadingMark: true },
+    ],
     ["no peaks once loading ended shows nothing", { peaks: null }, { kind: "empty", loadingMark: false }],
     ["an unknown duration shows nothing", { duration: 0 }, { kind: "empty", loadingMark: false }],
   ])("%s", (_name, patch, expected) => {

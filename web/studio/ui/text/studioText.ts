@@ -76,7 +76,8 @@ export const STUDIO_TEXTS: Readonly<Record<string, string>> = {
   studioExportDone: "Export saved to your library.",
   studioExportDoneAction: "View recording",
   studioExportFailed: "Export failed. Try again or download the original recording.",
-  studioExportCaptureUnsupported: "This browser cannot render exports here. Download the original or try Chrome or Edge.",
+  studioExportCaptureUnsupported:
+    "This browser cannot render exports here. Download the original or try Chrome or Edge.",
   studioCancel: "Cancel",
   studioCancelExport: "Cancel export",
   studioClose: "Close",

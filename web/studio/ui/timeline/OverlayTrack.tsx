@@ -1,5 +1,5 @@
 import type { MouseEvent } from "react";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { studioText } from "../text/studioText";
 import { laneAreaHeight, laneTop, LANE_HEIGHT_PX, overlayRowHeight, type LanedItem } from "./overlayLanes";
 import type { TimelineOverlayItem } from "./overlayItems";
@@ -62,9 +62,19 @@ export function OverlayTrack({ placed, laneCount, sourceDuration, selectedOverla
                 }}
                 onClick={(event) => selectByKeyboard(event, item)}
               >
-                <span className="studio-timeline-handle" data-overlay-trim="start" {...overlayMarks(item)} aria-hidden="true" />
+                <span
+                  className="studio-timeline-handle"
+                  data-overlay-trim="start"
+                  {...overlayMarks(item)}
+                  aria-hidden="true"
+                />
                 <span className="studio-timeline-overlay-label">{item.label}</span>
-                <span className="studio-timeline-handle" data-overlay-trim="end" {...overlayMarks(item)} aria-hidden="true" />
+                <span
+                  className="studio-timeline-handle"
+                  data-overlay-trim="end"
+                  {...overlayMarks(item)}
+                  aria-hidden="true"
+                />
               </button>
             );
           })}

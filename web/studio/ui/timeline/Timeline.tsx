@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { editedDuration } from "../../model/timeline";
 import type { Chapter, Segment } from "../../model/types";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { editedDurationText, originalDurationText } from "../text/durationTexts";
 import { studioText } from "../text/studioText";
 import { overlayRowHeight, packLanes } from "./overlayLanes";

@@ -5,8 +5,10 @@ import { drag, renderDock, stubPointerEvents } from "./testing";
 
 stubPointerEvents();
 
-const segmentBlock = (id: string) => document.querySelector<HTMLElement>(`[data-segment-block][data-segment-id="${id}"]`)!;
-const overlayBlock = (id: string) => document.querySelector<HTMLElement>(`[data-overlay-block][data-overlay-id="${id}"]`)!;
+const segmentBlock = (id: string) =>
+  document.querySelector<HTMLElement>(`[data-segment-block][data-segment-id="${id}"]`)!;
+const overlayBlock = (id: string) =>
+  document.querySelector<HTMLElement>(`[data-overlay-block][data-overlay-id="${id}"]`)!;
 const ruler = () => document.querySelector<HTMLElement>(".studio-timeline-ruler-axis")!;
 const button = (name: string) => screen.getByRole("button", { name });
 
@@ -125,21 +127,24 @@ describe("pressing and dragging on the timeline", () => {
   it.each([
     ["end", 7, 6, { start: 0, end: 6 }],
     ["start", 2, 3, { start: 3, end: 10 }],
-  ])("trimming a segment's %s follows the pointer and records one undo step at the end", async (side, firstT, lastT, trimmed) => {
-    const dock = await renderDock({ project: { segments: [makeSegment(0, 10, "s")] } });
-    const handle = segmentBlock("s").querySelector(`[data-trim="${side}"]`)!;
-    fireEvent.pointerDown(handle, { pointerId: 1, button: 0, clientX: dock.xAt(side === "end" ? 10 : 0) });
-    fireEvent.pointerMove(dock.tracks(), { pointerId: 1, clientX: dock.xAt(firstT) });
-    expect(dock.project().segments[0][side as "start" | "end"]).toBeCloseTo(firstT, 9);
-    fireEvent.pointerMove(dock.tracks(), { pointerId: 1, clientX: dock.xAt(lastT) });
-    expect(dock.controller().canUndo).toBe(false);
-    fireEvent.pointerUp(dock.tracks(), { pointerId: 1, clientX: dock.xAt(lastT) });
+  ])(
+    "trimming a segment's %s follows the pointer and records one undo step at the end",
+    async (side, firstT, lastT, trimmed) => {
+      const dock = await renderDock({ project: { segments: [makeSegment(0, 10, "s")] } });
+      const handle = segmentBlock("s").querySelector(`[data-trim="${side}"]`)!;
+      fireEvent.pointerDown(handle, { pointerId: 1, button: 0, clientX: dock.xAt(side === "end" ? 10 : 0) });
+      fireEvent.pointerMove(dock.tracks(), { pointerId: 1, clientX: dock.xAt(firstT) });
+      expect(dock.project().segments[0][side as "start" | "end"]).toBeCloseTo(firstT, 9);
+      fireEvent.pointerMove(dock.tracks(), { pointerId: 1, clientX: dock.xAt(lastT) });
+      expect(dock.controller().canUndo).toBe(false);
+      fireEvent.pointerUp(dock.tracks(), { pointerId: 1, clientX: dock.xAt(lastT) });
 
-    expect(dock.project().segments[0]).toMatchObject(trimmed);
-    expect(dock.controller().canUndo).toBe(true);
-    act(() => dock.controller().undo());
-    expect(dock.project().segments[0]).toMatchObject({ start: 0, end: 10 });
-  });
+      expect(dock.project().segments[0]).toMatchObject(trimmed);
+      expect(dock.controller().canUndo).toBe(true);
+      act(() => dock.controller().undo());
+      expect(dock.project().segments[0]).toMatchObject({ start: 0, end: 10 });
+    },
+  );
 
   it("dragging an overlay's start handle near the playhead puts it on the playhead, as one undo step", async () => {
     const dock = await renderDock({ playhead: 3.37, project: { textLayers: [makeText(2, 6, "t")] } });

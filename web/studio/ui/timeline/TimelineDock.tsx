@@ -2,8 +2,8 @@
 // playback. Zoom lives here: it is a view setting, not part of the project.
 import { useMemo, useState } from "react";
 import type { StudioProjectController } from "../../state/useStudioProject";
-import { runKeyAction, type KeyActionTarget } from "../editor/keyActions";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import { runKeyAction, type KeyActionTarget } from "../common/keyActions";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { timelineOverlayItems } from "./overlayItems";
 import { Timeline } from "./Timeline";
 import type { TimelineActions } from "./timelineActions";

@@ -24,7 +24,14 @@ function ToolbarButton({
   children: ReactNode;
 }) {
   return (
-    <button type="button" className="studio-timeline-tool" aria-label={label} title={label} disabled={disabled} onClick={onClick}>
+    <button
+      type="button"
+      className="studio-timeline-tool"
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
       {children}
     </button>
   );

@@ -51,10 +51,20 @@ export function VideoTrack(props: VideoTrackProps) {
               style={{ left: `${span.left * 100}%`, width: `${span.width * 100}%` }}
               onClick={(event) => selectByKeyboard(event, segment)}
             >
-              <span className="studio-timeline-handle" data-trim="start" data-segment-id={segment.id} aria-hidden="true" />
+              <span
+                className="studio-timeline-handle"
+                data-trim="start"
+                data-segment-id={segment.id}
+                aria-hidden="true"
+              />
               {numbered && <span className="studio-timeline-badge">{index + 1}</span>}
               <span className="studio-timeline-segment-name">{recordingName}</span>
-              <span className="studio-timeline-handle" data-trim="end" data-segment-id={segment.id} aria-hidden="true" />
+              <span
+                className="studio-timeline-handle"
+                data-trim="end"
+                data-segment-id={segment.id}
+                aria-hidden="true"
+              />
             </button>
           );
         })

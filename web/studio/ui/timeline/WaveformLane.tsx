@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import type { Segment } from "../../model/types";
-import { useElementSize } from "../editor/useElementSize";
+import { useElementSize } from "../../../ui/useElementSize";
 import { waveformBars } from "./waveformBars";
 
 interface WaveformLaneProps {

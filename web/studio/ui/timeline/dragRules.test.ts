@@ -1,4 +1,10 @@
-import { dragForPress, movedOverlayTiming, passesMoveThreshold, trimmedOverlayTiming, type PressTarget } from "./dragRules";
+import {
+  dragForPress,
+  movedOverlayTiming,
+  passesMoveThreshold,
+  trimmedOverlayTiming,
+  type PressTarget,
+} from "./dragRules";
 
 const overlay = { kind: "text" as const, id: "t1" };
 
@@ -28,7 +34,14 @@ describe("movedOverlayTiming", () => {
     ["an overlay before the start back to 0", { start: 2, end: 6 }, 3, -1, 9, { start: 0, end: 4 }],
     ["by a plain amount, snapping the start to a tenth", { start: 2, end: 6 }, 3, 4.52, 9, { start: 3.5, end: 7.5 }],
     ["so that the start lands on the playhead", { start: 2, end: 6 }, 3, 4.3, 3.35, { start: 3.35, end: 7.35 }],
-    ["without snapping the end: its end passing the playhead stays the length away", { start: 2, end: 6 }, 3, 5.3, 7.35, { start: 4.3, end: 8.3 }],
+    [
+      "without snapping the end: its end passing the playhead stays the length away",
+      { start: 2, end: 6 },
+      3,
+      5.3,
+      7.35,
+      { start: 4.3, end: 8.3 },
+    ],
     ["a span shorter than 0.1 s, which keeps 0.1 s", { start: 9.95, end: 9.98 }, 5, 5, 0, { start: 9.9, end: 10 }],
   ])("moves %s", (_, origin, anchor, t, playhead, expected) => {
     const timing = movedOverlayTiming(origin, anchor, t, playhead, 10);
@@ -59,9 +72,18 @@ describe("dragForPress", () => {
       { type: "overlay", overlay, start: 1, end: 3 },
       { kind: "overlay-move", overlay, originStart: 1, originEnd: 3, anchor: 2.5, moved: false },
     ],
-    [{ type: "segment", segmentId: "a" }, { kind: "segment-reorder", segmentId: "a", moved: false }],
-    [{ type: "segment-trim", side: "start", segmentId: "a" }, { kind: "trim-start", segmentId: "a" }],
-    [{ type: "segment-trim", side: "end", segmentId: "a" }, { kind: "trim-end", segmentId: "a" }],
+    [
+      { type: "segment", segmentId: "a" },
+      { kind: "segment-reorder", segmentId: "a", moved: false },
+    ],
+    [
+      { type: "segment-trim", side: "start", segmentId: "a" },
+      { kind: "trim-start", segmentId: "a" },
+    ],
+    [
+      { type: "segment-trim", side: "end", segmentId: "a" },
+      { kind: "trim-end", segmentId: "a" },
+    ],
     [{ type: "empty" }, { kind: "playhead" }],
     [{ type: "chapter" }, null],
   ])("a press on %o starts %o", (target, drag) => {

@@ -1,14 +1,20 @@
 // What a timeline drag is doing and the times it produces. The hook that
 // follows the pointer keeps one of these per press and asks these rules for
 // every move.
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { snapTime } from "./timelineSnap";
 
 export type EdgeSide = "start" | "end";
 
 /** What a pointer press landed on, as the drawn blocks mark it. */
 export type PressTarget =
-  | { readonly type: "overlay-trim"; readonly side: EdgeSide; readonly overlay: SelectedOverlay; readonly start: number; readonly end: number }
+  | {
+      readonly type: "overlay-trim";
+      readonly side: EdgeSide;
+      readonly overlay: SelectedOverlay;
+      readonly start: number;
+      readonly end: number;
+    }
   | { readonly type: "overlay"; readonly overlay: SelectedOverlay; readonly start: number; readonly end: number }
   | { readonly type: "segment"; readonly segmentId: string }
   | { readonly type: "segment-trim"; readonly side: EdgeSide; readonly segmentId: string }

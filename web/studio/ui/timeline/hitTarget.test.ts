@@ -21,9 +21,24 @@ const segmentBlock = `<button data-segment-block data-segment-id="s1">
 
 describe("readPressTarget", () => {
   it.each([
-    ["an overlay's start handle", overlayBlock, ".start", { type: "overlay-trim", side: "start", overlay: { kind: "caption", id: "c1" }, start: 1.5, end: 4 }],
-    ["an overlay's end handle", overlayBlock, ".end", { type: "overlay-trim", side: "end", overlay: { kind: "caption", id: "c1" }, start: 1.5, end: 4 }],
-    ["an overlay's label", overlayBlock, ".label", { type: "overlay", overlay: { kind: "caption", id: "c1" }, start: 1.5, end: 4 }],
+    [
+      "an overlay's start handle",
+      overlayBlock,
+      ".start",
+      { type: "overlay-trim", side: "start", overlay: { kind: "caption", id: "c1" }, start: 1.5, end: 4 },
+    ],
+    [
+      "an overlay's end handle",
+      overlayBlock,
+      ".end",
+      { type: "overlay-trim", side: "end", overlay: { kind: "caption", id: "c1" }, start: 1.5, end: 4 },
+    ],
+    [
+      "an overlay's label",
+      overlayBlock,
+      ".label",
+      { type: "overlay", overlay: { kind: "caption", id: "c1" }, start: 1.5, end: 4 },
+    ],
     ["a segment's name", segmentBlock, ".name", { type: "segment", segmentId: "s1" }],
     ["a segment's start handle", segmentBlock, ".start", { type: "segment-trim", side: "start", segmentId: "s1" }],
     ["a segment's end handle", segmentBlock, ".end", { type: "segment-trim", side: "end", segmentId: "s1" }],

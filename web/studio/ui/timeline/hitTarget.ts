@@ -35,7 +35,8 @@ export function readPressTarget(element: Element | null): PressTarget {
   const segmentHandle = element.closest("[data-trim]");
   const segmentHandleSide = edgeSide(segmentHandle?.getAttribute("data-trim") ?? null);
   const handleSegmentId = segmentHandle?.getAttribute("data-segment-id");
-  if (segmentHandleSide && handleSegmentId) return { type: "segment-trim", side: segmentHandleSide, segmentId: handleSegmentId };
+  if (segmentHandleSide && handleSegmentId)
+    return { type: "segment-trim", side: segmentHandleSide, segmentId: handleSegmentId };
 
   const segmentId = element.closest("[data-segment-block]")?.getAttribute("data-segment-id");
   if (segmentId) return { type: "segment", segmentId };

@@ -22,10 +22,16 @@ function contentLabel(content: string, fallbackKey: string): string {
   return content.length > 0 ? content.slice(0, LABEL_LENGTH) : studioText(fallbackKey);
 }
 
-function labelsOf(project: StudioProject, kind: OverlayKind): { id: string; label: string; start: number; end: number }[] {
+function labelsOf(
+  project: StudioProject,
+  kind: OverlayKind,
+): { id: string; label: string; start: number; end: number }[] {
   switch (kind) {
     case "text":
-      return overlaysOf(project, "text").map((layer) => ({ ...layer, label: contentLabel(layer.content, "studioToolText") }));
+      return overlaysOf(project, "text").map((layer) => ({
+        ...layer,
+        label: contentLabel(layer.content, "studioToolText"),
+      }));
     case "annotation":
       return overlaysOf(project, "annotation").map((layer) => ({
         ...layer,
@@ -37,7 +43,10 @@ function labelsOf(project: StudioProject, kind: OverlayKind): { id: string; labe
         label: contentLabel(caption.content, "studioToolCaptions"),
       }));
     case "element":
-      return overlaysOf(project, "element").map((layer) => ({ ...layer, label: studioText(`studioElement_${layer.element}`) }));
+      return overlaysOf(project, "element").map((layer) => ({
+        ...layer,
+        label: studioText(`studioElement_${layer.element}`),
+      }));
     case "media":
       return overlaysOf(project, "media").map((layer) => ({
         ...layer,

@@ -17,7 +17,9 @@ export interface LanedItem<T extends Timed> {
 }
 
 /** Each item goes into the first lane free at its start; touching items share a lane. */
-export function packLanes<T extends Timed>(items: readonly T[]): { readonly placed: LanedItem<T>[]; readonly laneCount: number } {
+export function packLanes<T extends Timed>(
+  items: readonly T[],
+): { readonly placed: LanedItem<T>[]; readonly laneCount: number } {
   const sorted = [...items].sort((a, b) => a.start - b.start || a.end - b.end);
   const laneEnds: number[] = [];
   const placed = sorted.map((item) => {

@@ -6,7 +6,7 @@ import { makeProject } from "../../model/testing/fixtures";
 import type { StudioProject } from "../../model/types";
 import { makeRecording, memoryStorage } from "../../state/testing";
 import type { StudioProjectController } from "../../state/useStudioProject";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 import { renderWithProject, type PanelHarness } from "../panels/testing";
 import { TimelineDock } from "./TimelineDock";
 

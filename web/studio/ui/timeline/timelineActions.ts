@@ -1,7 +1,7 @@
 // What the timeline asks of the editor. The dock connects these to the
 // project controller and the playback.
 import type { OverlayKind } from "../../model/types";
-import type { SelectedOverlay } from "../editor/studioKeyboard";
+import type { SelectedOverlay } from "../common/studioKeyboard";
 
 export interface TimelineActions {
   onSelectSegment(id: string): void;

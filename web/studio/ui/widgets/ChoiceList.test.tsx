@@ -64,7 +64,8 @@ describe("ChoiceList", () => {
   it("places a list that cannot be measured yet by its estimated height, above a button near the bottom", () => {
     render(<Harness />);
     const button = screen.getByRole("button", { name: "Aspect ratio" });
-    button.getBoundingClientRect = () => ({ top: 700, bottom: 730, left: 20, right: 140, width: 120, height: 30 }) as DOMRect;
+    button.getBoundingClientRect = () =>
+      ({ top: 700, bottom: 730, left: 20, right: 140, width: 120, height: 30 }) as DOMRect;
     const list = openList();
     // 3 options × 42 px + 12 = 138 px do not fit in the 26 px below, so the list opens above: 700 − 4 − 138.
     expect(window.innerHeight).toBe(768);
@@ -78,7 +79,8 @@ describe("ChoiceList placement", () => {
   it("is placed again when the window is resized", () => {
     render(<Harness />);
     const button = screen.getByRole("button", { name: "Aspect ratio" });
-    const at = (top: number) => () => ({ top, bottom: top + 30, left: 20, right: 140, width: 120, height: 30 }) as DOMRect;
+    const at = (top: number) => () =>
+      ({ top, bottom: top + 30, left: 20, right: 140, width: 120, height: 30 }) as DOMRect;
     button.getBoundingClientRect = at(100);
     const list = openList();
     expect([list.getAttribute("data-side"), list.style.top]).toEqual(["below", "134px"]);

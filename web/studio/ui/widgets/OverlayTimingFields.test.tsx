@@ -63,7 +63,12 @@ describe("OverlayTimingFields", () => {
   it("is disabled without a project", () => {
     const context = emptyPanelContext();
     render(
-      <OverlayTimingFields kind="text" overlay={{ id: "t", start: 0, end: 1 }} controller={context.controller} sourceDuration={0} />,
+      <OverlayTimingFields
+        kind="text"
+        overlay={{ id: "t", start: 0, end: 1 }}
+        controller={context.controller}
+        sourceDuration={0}
+      />,
     );
     expect((screen.getByRole("spinbutton", { name: "Start" }) as HTMLInputElement).disabled).toBe(true);
     expect((screen.getByRole("spinbutton", { name: "End" }) as HTMLInputElement).disabled).toBe(true);

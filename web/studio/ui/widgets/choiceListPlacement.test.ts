@@ -2,7 +2,9 @@ import { estimatedListHeight, placeChoiceList, type PlacementInput } from "./cho
 
 const viewport = { width: 1000, height: 800 };
 
-function input(overrides: Partial<PlacementInput> & { anchorTop?: number; anchorLeft?: number; anchorWidth?: number }): PlacementInput {
+function input(
+  overrides: Partial<PlacementInput> & { anchorTop?: number; anchorLeft?: number; anchorWidth?: number },
+): PlacementInput {
   const { anchorTop = 100, anchorLeft = 100, anchorWidth = 120, ...rest } = overrides;
   return {
     anchor: { top: anchorTop, bottom: anchorTop + 30, left: anchorLeft, width: anchorWidth },

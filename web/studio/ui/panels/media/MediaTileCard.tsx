@@ -34,12 +34,7 @@ export function MediaTileCard({
         <span className="studio-media-name">{tile.name}</span>
       </button>
       {canAddToTimeline(tile) && (
-        <button
-          type="button"
-          className="studio-media-add"
-          disabled={!onAddToTimeline}
-          onClick={onAddToTimeline}
-        >
+        <button type="button" className="studio-media-add" disabled={!onAddToTimeline} onClick={onAddToTimeline}>
           <Plus size={13} aria-hidden="true" />
           {studioText("studioAddMediaAtPlayhead")}
         </button>

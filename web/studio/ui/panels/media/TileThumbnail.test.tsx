@@ -18,13 +18,17 @@ describe("TileThumbnail", () => {
     ["a sound", tile({ type: "audio" }), "lucide-volume2"],
   ])("shows a symbol for %s", (_case, shown, symbol) => {
     // A video URL jsdom never loads keeps the still pending.
-    const { container } = render(<TileThumbnail tile={shown} url="blob:never-loads" thumbnailKey={`pending:${shown.id}`} />);
+    const { container } = render(
+      <TileThumbnail tile={shown} url="blob:never-loads" thumbnailKey={`pending:${shown.id}`} />,
+    );
     expect(symbolClass(container)).toContain(symbol);
   });
 
   it("shows a cached still at once", async () => {
     await thumbnailFor("asset:cached", "blob:video", async () => "blob:still");
-    const { container } = render(<TileThumbnail tile={tile({ id: "cached" })} url="blob:video" thumbnailKey="asset:cached" />);
+    const { container } = render(
+      <TileThumbnail tile={tile({ id: "cached" })} url="blob:video" thumbnailKey="asset:cached" />,
+    );
     expect(container.querySelector("img")?.getAttribute("src")).toBe("blob:still");
   });
 

@@ -36,7 +36,15 @@ export function mediaTiles(
   sizes: ReadonlyMap<string, number> = new Map(),
 ): MediaTile[] {
   const recordingTiles: MediaTile[] = recording
-    ? [{ id: RECORDING_TILE_ID, name: recording.name, type: "video", badge: formatClock(sourceDuration), origin: "recording" }]
+    ? [
+        {
+          id: RECORDING_TILE_ID,
+          name: recording.name,
+          type: "video",
+          badge: formatClock(sourceDuration),
+          origin: "recording",
+        },
+      ]
     : [];
   const importedTiles: MediaTile[] = assets.map((asset) => ({
     id: asset.id,

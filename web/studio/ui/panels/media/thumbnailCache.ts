@@ -8,7 +8,10 @@ const stills = new Map<string, string>();
 const pending = new Map<string, Promise<string | null>>();
 
 /** An imported file's still is its asset's; the recording's tile is keyed by the recording, so each shows its own. */
-export function thumbnailKey(tile: { readonly origin: "recording" | "imported"; readonly id: string }, recordingId: string | null): string {
+export function thumbnailKey(
+  tile: { readonly origin: "recording" | "imported"; readonly id: string },
+  recordingId: string | null,
+): string {
   return tile.origin === "recording" ? `recording:${recordingId}` : `asset:${tile.id}`;
 }
 
@@ -17,7 +20,11 @@ export function cachedThumbnail(key: string): string | null {
 }
 
 /** The cached still, or one grab shared by every tile that asks while it runs. */
-export function thumbnailFor(key: string, videoUrl: string, grab: FrameGrabber = grabVideoFrame): Promise<string | null> {
+export function thumbnailFor(
+  key: string,
+  videoUrl: string,
+  grab: FrameGrabber = grabVideoFrame,
+): Promise<string | null> {
   const cached = stills.get(key);
   if (cached) return Promise.resolve(cached);
   const running = pending.get(key);

@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
+# CI builds (this one and the sanitized one below) fail on any compiler warning.
+export KAVIO_WARNINGS_AS_ERRORS=ON
 scripts/build.sh
 
 status=0

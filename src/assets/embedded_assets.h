@@ -1,6 +1,9 @@
 #pragma once
 // The built front end, stored Brotli-compressed in the executable at build
 // time and decompressed when a page asks for a file.
+//
+// The main file of src/assets/: includes src/lib/ and libbrotli; never Qt or
+// X11.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

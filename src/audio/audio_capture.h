@@ -4,6 +4,9 @@
 // plays). One backend per sound system (audio/pulse/ for PulseAudio and the
 // PipeWire desktops that serve its protocol); the recording engine never
 // sees which.
+//
+// The main file of src/audio/: the interface includes src/lib/ only; the
+// pulse/ backend adds libpulse. Never Qt or X11.
 #include <chrono>
 #include <functional>
 #include <memory>

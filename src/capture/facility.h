@@ -6,6 +6,9 @@
 // view into memory the facility owns (on X11 a shared-memory segment reused
 // from frame to frame), so two threads must never share a facility; the
 // capture session creates one per worker through a FacilityFactory.
+//
+// The main file of src/capture/, portable capture: includes src/lib/ and
+// libturbojpeg; never Qt, and X11 only in its x11/ backend.
 #include <cstdint>
 #include <functional>
 #include <memory>

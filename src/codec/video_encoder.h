@@ -3,6 +3,9 @@
 // can sit beside the software one later without touching its callers.
 //
 // Threading: an encoder belongs to one thread at a time.
+//
+// The main file of src/codec/ (FFmpeg's encoders, decoders and the WebM
+// muxer): includes src/lib/ and FFmpeg; never Qt or X11.
 #include <cstdint>
 #include <memory>
 

@@ -11,6 +11,9 @@
 //
 // A failed or cancelled export leaves neither a file nor an index entry; the
 // source recording is only ever read.
+//
+// The main file of src/export/, the export renderer: includes src/lib/ and
+// src/codec/; never Qt or X11.
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -2,6 +2,10 @@
 // The host's command table: the eleven commands the front end has always
 // used, the four of the binary upload path for large recordings, and those
 // of the host's own screen recorder.
+//
+// The main file of src/lib/, the portable core (command table, host
+// commands, recordings store, WebM finishing): it includes only src/lib/,
+// the standard library, POSIX, nlohmann-json and libwebm; never Qt or X11.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,6 +7,9 @@
 // Threading: the commands and the destructor run on the UI thread. The
 // engine's worker reports through `dispatch`, which must run its task on the
 // UI thread; events go out there through `publish`.
+//
+// The main file of src/recording/: includes src/lib/, src/codec/ and the
+// interfaces of src/capture/ and src/audio/, never a backend; never Qt or X11.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,9 @@
 #pragma once
 // The webview shell as the rest of the host sees it. One backend per
 // platform toolkit (shell/qt/ for now); the portable core never includes it.
+//
+// The main file of src/shell/: includes src/lib/ only. The backends below it
+// (qt/) may include every other host folder.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,13 +20,12 @@ class Shell {
   virtual void dispatch(std::function<void()> task) = 0;
   // Delivers an event to every window that listens for it, the sender included. UI thread only.
   virtual void emitEvent(std::string_view event, const nlohmann::json& payload) = 0;
-  // The same with a payload already serialised as JSON text (large payloads
-  // such as capture frames are built without a JSON library).
-  virtual void emitEventJson(std::string_view event, const std::string& payloadJson) = 0;
   // The same for a stream of events where only the newest matters (capture
-  // frames). `consumed` runs on the UI thread once every listening page has
-  // handed the event to its listeners, or has stopped answering; a sender that
-  // waits for it never piles events up in a busy page. UI thread only.
+  // frames), with the payload already serialised as JSON text (frames are
+  // built without a JSON library). `consumed` runs on the UI thread once
+  // every listening page has handed the event to its listeners, or has
+  // stopped answering; a sender that waits for it never piles events up in a
+  // busy page. UI thread only.
   virtual void emitPacedEventJson(std::string_view event, const std::string& payloadJson,
                                   std::function<void()> consumed) = 0;
   // True when some window listens for `event`. Any thread.

@@ -97,13 +97,22 @@ describe("the app spine", () => {
     const errors = await app.page("main").call(`
       const bridge = window.__KAVIO_BRIDGE__;
       const texts = [];
-      for (const [name, args] of [["no_such_command", {}], ["list_recordings", {}], ["plugin:window|close", { label: "main" }]]) {
+      const calls = [
+        ["no_such_command", {}],
+        ["list_recordings", {}],
+        ["plugin:window|close", { label: "main" }],
+        ["plugin:window|show", { label: "no-such-window" }],
+        ["plugin:window|show", {}],
+      ];
+      for (const [name, args] of calls) {
         try { await bridge.invoke(name, args); texts.push("resolved"); } catch (error) { texts.push(String(error)); }
       }
       return texts;`);
-    assert.match(errors[0], /unknown command/);
+    assert.match(errors[0], /unknown command `no_such_command`/);
     assert.match(errors[1], /`folder`.*list_recordings|list_recordings.*`folder`/);
-    assert.match(errors[2], /not allowed/);
+    assert.match(errors[2], /unknown command `plugin:window\|close`/);
+    assert.match(errors[3], /no window with label `no-such-window`/);
+    assert.match(errors[4], /`label`/);
     assert.equal(await app.invoke("main", "get_default_save_folder"), saveFolder);
   });
 

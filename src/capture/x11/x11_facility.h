@@ -1,6 +1,9 @@
 #pragma once
 // The X11 capture backend's one entry point. Free of X headers so the shell
 // can include it.
+//
+// The main file of src/capture/x11/: includes src/capture/, src/lib/ and
+// XCB; never Qt.
 #include <memory>
 
 #include "capture/facility.h"

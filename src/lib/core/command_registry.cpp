@@ -27,10 +27,4 @@ void CommandRegistry::invoke(std::string_view name, const Json& arguments, std::
 
 bool CommandRegistry::contains(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
 
-std::vector<std::string> CommandRegistry::names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, handler] : handlers_) names.push_back(name);
-  return names;
-}
-
 }  // namespace kavio

@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "lib/core/command_args.h"
 
@@ -30,7 +29,6 @@ class CommandRegistry {
   void invoke(std::string_view name, const Json& arguments, std::string_view caller, Reply reply) const;
 
   bool contains(std::string_view name) const;
-  std::vector<std::string> names() const;
 
  private:
   std::map<std::string, DeferredCommandHandler, std::less<>> handlers_;

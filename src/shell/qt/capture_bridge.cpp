@@ -6,7 +6,7 @@
 #include "capture/capture_session.h"
 #include "capture/capture_sources.h"
 #include "capture/frame_sink.h"
-#include "capture/x11/x11_facility.h"
+#include "shell/qt/screen_capture.h"
 
 namespace kavio::shell {
 
@@ -79,7 +79,7 @@ class LatestFrameRelay final : public capture::FrameSink, public std::enable_sha
 
 CaptureBridge::CaptureBridge(Shell& shell)
     : relay_(std::make_shared<LatestFrameRelay>(shell)),
-      session_(std::make_unique<capture::CaptureSession>([] { return capture::makeX11CaptureFacility(); }, relay_)) {}
+      session_(std::make_unique<capture::CaptureSession>([] { return makeScreenCaptureFacility(); }, relay_)) {}
 
 CaptureBridge::~CaptureBridge() {
   session_.reset();
@@ -87,7 +87,7 @@ CaptureBridge::~CaptureBridge() {
 }
 
 Result<Json> CaptureBridge::listSources(const std::string& kind) {
-  if (!listingFacility_) listingFacility_ = capture::makeX11CaptureFacility();
+  if (!listingFacility_) listingFacility_ = makeScreenCaptureFacility();
   return capture::listCaptureSources(*listingFacility_, kind);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // System-wide hotkeys: pressed anywhere on the desktop, delivered to the app.
-// One backend per windowing system (x11_global_hotkeys.cpp on Linux).
+// One backend per windowing system (x11/x11_global_hotkeys.cpp); without
+// one every registration fails (fallback/).
 #include <functional>
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // Brings a window to the user for a launch they just made (the app started
 // again from the menu, a hotkey or a terminal) and ends the launcher's busy
 // feedback for it. One backend per windowing system
-// (x11_launch_activation.cpp). UI thread only.
+// (x11/x11_launch_activation.cpp; fallback/ uses Qt alone). UI thread only.
 #include <QWidget>
 #include <string>
 

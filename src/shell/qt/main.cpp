@@ -12,7 +12,6 @@ extern "C" {
 }
 
 #include "audio/pulse/pulse_audio_capture.h"
-#include "capture/x11/x11_facility.h"
 #include "lib/app_config.h"
 #include "recording/native_recorder.h"
 #include "shell/qt/app_folders.h"
@@ -21,6 +20,7 @@ extern "C" {
 #include "shell/qt/export_bridge.h"
 #include "shell/qt/launch_handover.h"
 #include "shell/qt/qt_shell.h"
+#include "shell/qt/screen_capture.h"
 #include "shell/qt/single_instance.h"
 
 namespace {
@@ -44,7 +44,7 @@ int runApp(int argc, char** argv, const std::string& launchSocket) {
   kavio::shell::QtShell& shellRef = *shell;
   auto recording = std::make_unique<kavio::recording::NativeRecorder>(kavio::recording::NativeRecorderServices{
       shell->pendingUploads(),
-      {[] { return kavio::capture::makeX11CaptureFacility(); }, &kavio::audio::makePulseAudioCapture},
+      {[] { return kavio::shell::makeScreenCaptureFacility(); }, &kavio::audio::makePulseAudioCapture},
       [&shellRef](std::function<void()> task) { shellRef.dispatch(std::move(task)); },
       [&shellRef](const kavio::Json& payload) { shellRef.emitEvent(kavio::recording::kNativeRecordingEvent, payload); }});
   // A recording outlives neither the page that drives it nor its reload.

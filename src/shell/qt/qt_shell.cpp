@@ -14,9 +14,9 @@
 #include "shell/qt/app_folders.h"
 #include "shell/qt/app_icon.h"
 #include "shell/qt/app_scheme.h"
-#include "shell/qt/desktop_appearance.h"
 #include "shell/qt/launch_activation.h"
 #include "shell/qt/opener.h"
+#include "shell/qt/shell_commands.h"
 #include "shell/qt/tray_menu.h"
 #include "shell/qt/upload_receiver.h"
 #include "shell/qt/web_window.h"
@@ -76,6 +76,8 @@ Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording, ex
     events_.sendDirect(owner->second, "kavio://global-shortcut",
                        QString::fromStdString(Json{{"accelerator", accelerator}}.dump()));
   });
+  registerShellCommands(commands_, ShellCommandDependencies{events_, *tray_, *hotkeys_, hotkeyOwners_});
+  registerWindowOperations(commands_, [this](const QString& label) { return windowByLabel(label); });
 
   // One named profile for all three windows: local storage and IndexedDB are
   // shared between them and survive restarts.
@@ -97,7 +99,7 @@ Status QtShell::start(CaptureCommands& capture, RecordingCommands& recording, ex
   if (channelScript.isEmpty() || bridgeScript.isEmpty()) return fail("the page bridge scripts are missing from the build");
 
   auto router = [this](const QString& caller, const QString& command, const Json& args, Reply reply) {
-    route(caller, command, args, std::move(reply));
+    commands_.invoke(command.toStdString(), args, caller.toStdString(), std::move(reply));
   };
   auto pacedDone = [this](const QString& label, quint64 deliveryId) { events_.pacedEventDone(label, deliveryId); };
   for (const config::WindowConfig& windowConfig : config::kWindows) {
@@ -123,10 +125,6 @@ void QtShell::dispatch(std::function<void()> task) {
 
 void QtShell::emitEvent(std::string_view event, const nlohmann::json& payload) {
   events_.emitToListeners(QString::fromUtf8(event.data(), qsizetype(event.size())), QString::fromStdString(payload.dump()));
-}
-
-void QtShell::emitEventJson(std::string_view event, const std::string& payloadJson) {
-  events_.emitToListeners(QString::fromUtf8(event.data(), qsizetype(event.size())), QString::fromStdString(payloadJson));
 }
 
 void QtShell::emitPacedEventJson(std::string_view event, const std::string& payloadJson,
@@ -171,87 +169,6 @@ void QtShell::runInBackground(std::function<Result<Json>()> work, Reply reply) {
 WebWindow* QtShell::windowByLabel(const QString& label) const {
   auto found = windows_.find(label);
   return found == windows_.end() ? nullptr : found->second;
-}
-
-void QtShell::route(const QString& caller, const QString& command, const Json& args, Reply reply) {
-  if (command.startsWith("plugin:")) {
-    const qsizetype bar = command.indexOf('|');
-    if (bar < 0) return reply(fail("unknown command `" + command.toStdString() + "`"));
-    const QString plugin = command.mid(7, bar - 7);
-    const QString operation = command.mid(bar + 1);
-    return reply(runShellOperation(caller, plugin, operation, CommandArgs(command.toStdString(), args)));
-  }
-  commands_.invoke(command.toStdString(), args, caller.toStdString(), std::move(reply));
-}
-
-Result<Json> QtShell::runShellOperation(const QString& caller, const QString& plugin, const QString& operation,
-                                        const CommandArgs& args) {
-  auto text = [](const Result<std::string>& value) { return QString::fromStdString(value.value()); };
-  auto statusToJson = [](const Status& status) -> Result<Json> {
-    if (!status) return fail(status.error());
-    return Json(nullptr);
-  };
-
-  if (plugin == "window") {
-    return runWindowOperation([this](const QString& label) { return windowByLabel(label); }, operation, args);
-  }
-  if (plugin == "event") {
-    if (operation == "listen" || operation == "unlisten") {
-      auto event = args.string("event");
-      if (!event) return std::move(event).takeError();
-      operation == "listen" ? events_.listen(caller, text(event)) : events_.unlisten(caller, text(event));
-      return Json(nullptr);
-    }
-    if (operation == "emit" || operation == "emit_to") {
-      Result<std::string> target = operation == "emit_to" ? args.string("target") : Result<std::string>(std::string());
-      if (!target) return std::move(target).takeError();
-      auto event = args.string("event");
-      if (!event) return std::move(event).takeError();
-      auto payload = args.value("payload");
-      if (!payload) return std::move(payload).takeError();
-      const QString payloadJson = QString::fromStdString(payload->dump());
-      operation == "emit" ? events_.emitToListeners(text(event), payloadJson)
-                          : events_.emitTo(text(target), text(event), payloadJson);
-      return Json(nullptr);
-    }
-  }
-  if (plugin == "tray") {
-    if (operation == "set") return tray_->set(caller, args);
-    if (operation == "remove") return tray_->remove();
-  }
-  if (plugin == "shortcut") {
-    if (operation == "unregister_all") {
-      hotkeys_->unregisterAll();
-      hotkeyOwners_.clear();
-      return Json(nullptr);
-    }
-    auto accelerator = args.string("accelerator");
-    if (!accelerator) return std::move(accelerator).takeError();
-    if (operation == "register") {
-      auto registered = hotkeys_->registerHotkey(*accelerator);
-      if (registered) hotkeyOwners_[*accelerator] = caller;
-      return statusToJson(registered);
-    }
-    if (operation == "unregister") {
-      hotkeyOwners_.erase(*accelerator);
-      return statusToJson(hotkeys_->unregisterHotkey(*accelerator));
-    }
-    if (operation == "is_registered") return Json(hotkeys_->isRegistered(*accelerator));
-  }
-  if (plugin == "opener") {
-    if (operation == "open_url" || operation == "open_path" || operation == "reveal_item_in_dir") {
-      auto target = args.string(operation == "open_url" ? "url" : "path");
-      if (!target) return std::move(target).takeError();
-      if (operation == "open_url") return statusToJson(openUrlInSystem(text(target)));
-      if (operation == "open_path") return statusToJson(openFolderInSystem(text(target)));
-      return statusToJson(revealFileInSystem(text(target)));
-    }
-  }
-  if (plugin == "appearance" && operation == "color_scheme") return Json(desktopColorScheme());
-  if (plugin == "app" && operation == "info") {
-    return Json{{"name", config::kProductName}, {"version", config::kVersion}, {"identifier", config::kApplicationId}};
-  }
-  return fail("shell operation `" + plugin.toStdString() + "|" + operation.toStdString() + "` is not allowed");
 }
 
 }  // namespace kavio::shell

@@ -1,7 +1,12 @@
 #pragma once
-// The Qt WebEngine shell: the shared web profile, the three windows, the
-// routing of page invocations to host commands and shell operations, and the
-// event relay between windows. Lives on the UI thread for the whole run.
+// The Qt WebEngine shell: the shared web profile, the three windows, the one
+// command table that answers every page invocation (host commands, shell and
+// window operations alike) and the event relay between windows. Lives on the
+// UI thread for the whole run.
+//
+// The main file of src/shell/qt/, the only place Qt appears: includes every
+// other host folder and Qt. X11 calls live in x11/ (built only for X11),
+// their stand-ins for other windowing systems in fallback/.
 #include <QObject>
 #include <QString>
 #include <map>
@@ -42,13 +47,10 @@ class QtShell final : public QObject, public Shell, public HostServices {
 
   // The recordings in progress in the save folders, for the host's own recorder too.
   store::PendingUploads& pendingUploads() { return uploads_; }
-  // Told with the window's label whenever a page starts loading anew (a
-  // reload, or a renderer that crashed and came back).
 
   // Shell
   void dispatch(std::function<void()> task) override;
   void emitEvent(std::string_view event, const nlohmann::json& payload) override;
-  void emitEventJson(std::string_view event, const std::string& payloadJson) override;
   void emitPacedEventJson(std::string_view event, const std::string& payloadJson,
                           std::function<void()> consumed) override;
   bool hasListeners(std::string_view event) const override;
@@ -69,9 +71,6 @@ class QtShell final : public QObject, public Shell, public HostServices {
   PageLossHooks& pageLossHooks() { return pageLossHooks_; }
 
  private:
-  void route(const QString& caller, const QString& command, const Json& args, Reply reply);
-  Result<Json> runShellOperation(const QString& caller, const QString& plugin, const QString& operation,
-                                 const CommandArgs& args);
   WebWindow* windowByLabel(const QString& label) const;
 
   QWebEngineProfile* profile_ = nullptr;

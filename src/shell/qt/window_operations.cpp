@@ -139,10 +139,10 @@ void resizeInPlace(WebWindow& window, QSize target) {
   if (fixed) window.setFixedSize(target);
 }
 
-using Operation = std::function<Result<Json>(WebWindow&, const CommandArgs&)>;
+using Operation = Result<Json> (*)(WebWindow&, const CommandArgs&);
 
-const std::map<QString, Operation>& operations() {
-  static const std::map<QString, Operation> table{
+const std::map<std::string, Operation>& operations() {
+  static const std::map<std::string, Operation> table{
       {"outer_position", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
          return point(outerPositionOf(w), scaleOf(w));
        }},
@@ -242,14 +242,16 @@ const std::map<QString, Operation>& operations() {
 
 }  // namespace
 
-Result<Json> runWindowOperation(const WindowLookup& lookup, const QString& operation, const CommandArgs& args) {
-  auto found = operations().find(operation);
-  if (found == operations().end()) return fail("window operation `" + operation.toStdString() + "` is not allowed");
-  auto label = args.string("label");
-  if (!label) return std::move(label).takeError();
-  WebWindow* window = lookup(QString::fromStdString(*label));
-  if (!window) return fail("no window with label `" + *label + "`");
-  return found->second(*window, args);
+void registerWindowOperations(CommandRegistry& registry, const WindowLookup& lookup) {
+  for (const auto& [name, operation] : operations()) {
+    registry.add(std::string(kWindowCommandPrefix) + name, [lookup, operation](const CommandArgs& args) -> Result<Json> {
+      auto label = args.string("label");
+      if (!label) return std::move(label).takeError();
+      WebWindow* window = lookup(QString::fromStdString(*label));
+      if (!window) return fail("no window with label `" + *label + "` (asked by `" + args.caller() + "`)");
+      return operation(*window, args);
+    });
+  }
 }
 
 }  // namespace kavio::shell

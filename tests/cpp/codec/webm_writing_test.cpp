@@ -176,7 +176,9 @@ TEST_P(WebmWriting, EveryFrameComesBackInOrderWithItsTimeAndColour) {
   std::int64_t lastAudio = 0;
   for (const auto& packet : contents.packets) {
     if (packet.stream != 1) continue;
-    if (firstAudio) EXPECT_GT(packet.pts_ms, lastAudio);
+    if (firstAudio) {
+      EXPECT_GT(packet.pts_ms, lastAudio);
+    }
     if (!firstAudio) firstAudio = packet.pts_ms;
     lastAudio = packet.pts_ms;
   }

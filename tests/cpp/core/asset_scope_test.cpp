@@ -90,7 +90,9 @@ TEST_F(AssetScopeTest, AFileSwappedForALinkMidRequestIsNeverServed) {
   });
   for (int round = 0; round < 3000; ++round) {
     auto opened = openInAssetScope(served, folders_);
-    if (opened) ASSERT_EQ(contentsOf(*opened), "ours") << "round " << round;
+    if (opened) {
+      ASSERT_EQ(contentsOf(*opened), "ours") << "round " << round;
+    }
   }
   stop = true;
   swapper.join();

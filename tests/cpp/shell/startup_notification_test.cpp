@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/qt/x11_startup_notification.h"
+#include "shell/qt/x11/x11_startup_notification.h"
 
 namespace kavio::shell {
 namespace {

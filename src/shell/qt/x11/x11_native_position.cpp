@@ -1,29 +1,19 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QWidget>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <xcb/xcb.h>
 
 #include "shell/qt/native_position.h"
+#include "shell/qt/x11/qt_x11_connection.h"
+#include "shell/qt/x11/xcb_requests.h"
 
 namespace kavio::shell {
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-
-xcb_connection_t* connectionOrNull() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootOf(xcb_connection_t* connection) {
-  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
+using x11::qtX11Connection;
+using x11::rootWindow;
+using x11::XcbReply;
 
 void configurePosition(xcb_connection_t* connection, xcb_window_t window, QPoint target) {
   const uint32_t values[] = {uint32_t(int32_t(target.x())), uint32_t(int32_t(target.y()))};
@@ -35,15 +25,6 @@ void configurePosition(xcb_connection_t* connection, xcb_window_t window, QPoint
 // on every top-level, so the hand-back to the root window reaches us here.
 class PositionHolder final : public QAbstractNativeEventFilter {
  public:
-  static PositionHolder& instance() {
-    static PositionHolder* holder = [] {
-      auto* created = new PositionHolder;  // lives as long as the application's event loop
-      qApp->installNativeEventFilter(created);
-      return created;
-    }();
-    return *holder;
-  }
-
   void hold(xcb_window_t window, QPoint target) { targets_[window] = target; }
   void release(xcb_window_t window) { targets_.erase(window); }
 
@@ -53,8 +34,8 @@ class PositionHolder final : public QAbstractNativeEventFilter {
     if ((event->response_type & 0x7f) != XCB_REPARENT_NOTIFY) return false;
     auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
     const auto held = targets_.find(reparent->window);
-    xcb_connection_t* connection = connectionOrNull();
-    if (held == targets_.end() || !connection || reparent->parent != rootOf(connection)) return false;
+    xcb_connection_t* connection = qtX11Connection();
+    if (held == targets_.end() || !connection || reparent->parent != rootWindow(connection)) return false;
     if (reparent->x != held->second.x() || reparent->y != held->second.y()) {
       configurePosition(connection, reparent->window, held->second);
     }
@@ -68,32 +49,31 @@ class PositionHolder final : public QAbstractNativeEventFilter {
 }  // namespace
 
 std::optional<QPoint> nativeScreenPosition(const QWidget& window) {
-  xcb_connection_t* connection = connectionOrNull();
+  xcb_connection_t* connection = qtX11Connection();
   if (!connection || !window.isVisible()) return std::nullopt;
-  auto cookie = xcb_translate_coordinates(connection, xcb_window_t(window.winId()), rootOf(connection), 0, 0);
-  std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> reply(
-      xcb_translate_coordinates_reply(connection, cookie, nullptr));
+  auto cookie = xcb_translate_coordinates(connection, xcb_window_t(window.winId()), rootWindow(connection), 0, 0);
+  XcbReply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(connection, cookie, nullptr));
   if (!reply) return std::nullopt;
   return QPoint(reply->dst_x, reply->dst_y);
 }
 
 bool isOnScreenNow(const QWidget& window) {
-  xcb_connection_t* connection = connectionOrNull();
+  xcb_connection_t* connection = qtX11Connection();
   if (!connection || !window.isVisible()) return false;
-  std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(xcb_get_window_attributes_reply(
+  XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
       connection, xcb_get_window_attributes(connection, xcb_window_t(window.winId())), nullptr));
   return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 void holdUnmanagedPosition(const QWidget& window, std::optional<QPoint> target) {
-  xcb_connection_t* connection = connectionOrNull();
+  xcb_connection_t* connection = qtX11Connection();
   if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return;
   const auto native = xcb_window_t(window.winId());
   if (!target) {
-    PositionHolder::instance().release(native);
+    x11::installedEventFilter<PositionHolder>().release(native);
     return;
   }
-  PositionHolder::instance().hold(native, *target);
+  x11::installedEventFilter<PositionHolder>().hold(native, *target);
   // Qt may believe the window is already there and skip the request.
   configurePosition(connection, native, *target);
 }

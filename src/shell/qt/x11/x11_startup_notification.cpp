@@ -1,26 +1,18 @@
-#include "shell/qt/x11_startup_notification.h"
+#include "shell/qt/x11/x11_startup_notification.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "shell/qt/x11/xcb_requests.h"
 
 namespace kavio::shell {
 namespace {
 
+using x11::internAtom;
+
 constexpr std::string_view kTimeMarker = "_TIME";
 constexpr std::size_t kBytesPerMessage = 20;
-
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-
-xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
-  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data());
-  const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 }  // namespace
 
@@ -45,7 +37,8 @@ std::string startupRemoveMessage(std::string_view startupId) {
   return message += '"';
 }
 
-void sendStartupMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t sender, std::string_view message) {
+void sendStartupMessage(xcb_connection_t* connection, xcb_window_t root, xcb_window_t sender,
+                        std::string_view message) {
   const xcb_atom_t begin = internAtom(connection, "_NET_STARTUP_INFO_BEGIN");
   const xcb_atom_t more = internAtom(connection, "_NET_STARTUP_INFO");
   std::string bytes(message);
@@ -63,7 +56,8 @@ void sendStartupMessage(xcb_connection_t* connection, xcb_window_t root, xcb_win
   xcb_flush(connection);
 }
 
-void requestActivation(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_timestamp_t timestamp) {
+void requestActivation(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                       xcb_timestamp_t timestamp) {
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;

@@ -1,29 +1,22 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QWidget>
-#include <set>
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <set>
 #include <vector>
 #include <xcb/xcb.h>
 
 #include "shell/qt/taskbar_hints.h"
+#include "shell/qt/x11/qt_x11_connection.h"
+#include "shell/qt/x11/xcb_requests.h"
 
 namespace kavio::shell {
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-  std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : XCB_NONE;
-}
+using x11::internAtom;
+using x11::qtX11Connection;
+using x11::rootWindow;
+using x11::XcbReply;
 
 // Asks the manager, as a pager would, to keep a mapped window off task bars
 // and pagers. Qt rewrites _NET_WM_STATE while it maps a window, and a manager
@@ -38,8 +31,8 @@ void requestSkipState(xcb_connection_t* connection, xcb_window_t native) {
   request.data.data32[1] = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
   request.data.data32[2] = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
   request.data.data32[3] = 1;  // from an application
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+  xcb_send_event(connection, 0, rootWindow(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&request));
   xcb_flush(connection);
 }
@@ -49,15 +42,6 @@ void requestSkipState(xcb_connection_t* connection, xcb_window_t native) {
 // top-level, so the map notifications reach the application.
 class MapWatcher final : public QAbstractNativeEventFilter {
  public:
-  static MapWatcher& instance() {
-    static MapWatcher* watcher = [] {
-      auto* created = new MapWatcher;  // lives as long as the application's event loop
-      qApp->installNativeEventFilter(created);
-      return created;
-    }();
-    return *watcher;
-  }
-
   void watch(xcb_window_t window) { windows_.insert(window); }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -65,8 +49,8 @@ class MapWatcher final : public QAbstractNativeEventFilter {
     auto* event = static_cast<xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY) return false;
     const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && windows_.count(mapped->window)) requestSkipState(x11->connection(), mapped->window);
+    xcb_connection_t* connection = qtX11Connection();
+    if (connection && windows_.count(mapped->window)) requestSkipState(connection, mapped->window);
     return false;  // Qt still sees the event
   }
 
@@ -77,16 +61,15 @@ class MapWatcher final : public QAbstractNativeEventFilter {
 }  // namespace
 
 void keepOutOfTaskbars(const QWidget& window) {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !window.testAttribute(Qt::WA_WState_Created)) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = qtX11Connection();
+  if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return;
   const auto native = xcb_window_t(window.winId());
   const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
   if (state == XCB_NONE) return;
 
   // Keep whatever Qt or the manager put there (above, fullscreen), add ours.
   std::vector<xcb_atom_t> atoms;
-  std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> current(xcb_get_property_reply(
+  XcbReply<xcb_get_property_reply_t> current(xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, native, state, XCB_ATOM_ATOM, 0, 64), nullptr));
   if (current && current->format == 32) {
     const auto* words = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
@@ -100,7 +83,7 @@ void keepOutOfTaskbars(const QWidget& window) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
 
-  MapWatcher::instance().watch(native);
+  x11::installedEventFilter<MapWatcher>().watch(native);
   xcb_flush(connection);
 }
 

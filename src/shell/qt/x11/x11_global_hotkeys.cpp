@@ -4,9 +4,7 @@
 // connection as native events.
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -14,6 +12,8 @@
 #include <xcb/xcb_keysyms.h>
 
 #include "shell/qt/global_hotkeys.h"
+#include "shell/qt/x11/qt_x11_connection.h"
+#include "shell/qt/x11/xcb_requests.h"
 
 namespace kavio::shell {
 namespace {
@@ -23,10 +23,6 @@ struct KeySymbolsDeleter {
 };
 using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
 
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-
 struct Chord {
   std::uint16_t modifiers = 0;
   xcb_keycode_t keycode = 0;
@@ -35,7 +31,8 @@ struct Chord {
   }
 };
 
-constexpr std::uint16_t kLockCombinations[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+constexpr std::uint16_t kLockCombinations[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
+                                               XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr std::uint16_t kRelevantModifiers =
     XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
@@ -57,9 +54,9 @@ xcb_keysym_t keysymFor(const QString& key) {
 class X11GlobalHotkeys final : public GlobalHotkeys, public QAbstractNativeEventFilter {
  public:
   explicit X11GlobalHotkeys(PressHandler onPress) : onPress_(std::move(onPress)) {
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-      connection_ = x11->connection();
-      root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    connection_ = x11::qtX11Connection();
+    if (connection_) {
+      root_ = x11::rootWindow(connection_);
       symbols_.reset(xcb_key_symbols_alloc(connection_));
       QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -79,7 +76,7 @@ class X11GlobalHotkeys final : public GlobalHotkeys, public QAbstractNativeEvent
     for (std::uint16_t locks : kLockCombinations) {
       auto cookie = xcb_grab_key_checked(connection_, 0, root_, chord->modifiers | locks, chord->keycode,
                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-      std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(xcb_request_check(connection_, cookie));
+      x11::XcbError error(xcb_request_check(connection_, cookie));
       if (error) {
         ungrab(*chord);
         return fail("hotkey " + accelerator + " is already taken by another program");
@@ -140,7 +137,7 @@ class X11GlobalHotkeys final : public GlobalHotkeys, public QAbstractNativeEvent
     }
     const xcb_keysym_t keysym = keysymFor(parts.last().trimmed());
     if (keysym == 0) return fail("unknown key `" + parts.last().toStdString() + "` in hotkey " + accelerator);
-    std::unique_ptr<xcb_keycode_t, FreeDeleter> codes(xcb_key_symbols_get_keycode(symbols_.get(), keysym));
+    x11::XcbReply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols_.get(), keysym));
     if (!codes || codes.get()[0] == XCB_NO_SYMBOL) return fail("no key on this keyboard for hotkey " + accelerator);
     chord.keycode = codes.get()[0];
     return chord;

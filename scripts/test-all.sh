@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test: the host's C++
 # tests (CTest/GoogleTest, some on their own Xvfb), the portable core's tests
 # again under AddressSanitizer and UBSan, a short fuzzing run, the front end's
-# type check and Vitest suites, the real app under Xvfb driven through its
+# type check, lint and format checks and Vitest suites, the real app under Xvfb driven through its
 # pages, and the Debian package installed and started as a new user would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,8 @@ scripts/sanitize-tests.sh || status=1
 echo "== fuzzing the index parser, argument decoding and WebM finalizer (20 s each)"
 scripts/fuzz.sh 20 || status=1
 
-echo "== front end (tsc + vitest)"
-(cd web && npx tsc --noEmit -p . && npx vitest run) || status=1
+echo "== front end (tsc, ESLint with the layer rules, Prettier, vitest)"
+(cd web && npx tsc --noEmit -p . && npm run --silent lint && npm run --silent format:check && npx vitest run) || status=1
 
 echo "== recordings made by Chromium's own media stack (node --test)"
 node --test --test-concurrency=1 tests/browser/ || status=1

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's Trash, as the freedesktop.org Trash specification lays it
-// out, so file managers list, restore and empty what the library deletes.
+// The desktop's Trash, laid out the way freedesktop.org desktops share it,
+// so file managers list, restore and empty what the library deletes.
 // A file on the home file system goes to $XDG_DATA_HOME/Trash; a file on
 // another file system to the Trash at the top of that file system
 // ($topdir/.Trash/$uid when the administrator provides it, else
@@ -23,8 +23,8 @@ struct TrashedFile {
 std::filesystem::path homeTrash();
 
 // Moves `file` (an absolute path) into the Trash of its file system, with
-// the .trashinfo record (original path, deletion time) written first, as the
-// specification asks. Fails without touching the file when no Trash can take
+// the .trashinfo record (original path, deletion time) written first, so a
+// crash never leaves a trashed file no file manager can restore. Fails without touching the file when no Trash can take
 // it (none can be made, or it lies on another file system).
 Result<TrashedFile> moveToTrash(const std::filesystem::path& file,
                                 const std::filesystem::path& homeTrashFolder = homeTrash());

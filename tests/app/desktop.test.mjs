@@ -7,6 +7,7 @@ import { existsSync, readFileSync, writeFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { RunningApp, appBinary, makeHome } from "./support/app.mjs";
 import { listPageTargets } from "./support/cdp.mjs";
+import { clickButton } from "./support/page.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 function startAgain(env) {
@@ -73,7 +74,7 @@ describe("one app per user session", () => {
     try {
       const main = app.page("main");
       await waitFor(async () => (await main.text()).includes("Start Recording"), { what: "the recorder page" });
-      assert.ok(await main.clickButton("^Start Recording"));
+      await clickButton(main, "^Start Recording");
       await waitFor(async () => /Recording\s+00:0[1-9]/.test(await app.page("control-pill").text()),
         { timeout: 30_000, what: "the recording" });
       const mainWindow = async () => {

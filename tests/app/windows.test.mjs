@@ -5,21 +5,12 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { RunningApp } from "./support/app.mjs";
+import { clickButton } from "./support/recorder.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 const pageText = (page) => page.evaluate("document.body.innerText");
 const windowCall = (page, label, operation) =>
   page.evaluate(`window.__KAVIO_BRIDGE__.windowByLabel(${JSON.stringify(label)}).${operation}()`);
-
-async function clickButton(page, pattern) {
-  const found = await page.call(`
-    const pattern = new RegExp(args.pattern, "i");
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(found, `a button matching ${pattern}`);
-}
 
 // Where an element of a page is on the screen, in X pixels.
 async function screenPoint(app, label, selector) {

@@ -76,13 +76,13 @@ export class PageSession {
   // Clicks the first enabled button whose accessible name (aria-label, else
   // its text) matches `pattern`, a regular expression source; false when
   // there is none. `within` is an expression for the element to search.
-  clickButton(pattern, within = "document") {
+  clickButton(pattern, within = "document", flags = "") {
     return this.call(`
-      const pattern = new RegExp(args.pattern);
+      const pattern = new RegExp(args.pattern, args.flags);
       const button = [...${within}.querySelectorAll("button")].find((b) => pattern.test((b.getAttribute("aria-label") ?? b.textContent).trim()));
       if (!button || button.disabled) return false;
       button.click();
-      return true;`, { pattern });
+      return true;`, { pattern, flags });
   }
 
   close() {

@@ -1,10 +1,16 @@
 // Acting on a page as a person would, failing the test when a button is not
 // there to press.
-import assert from "node:assert/strict";
+import { waitFor } from "./x11.mjs";
 
 export const pageText = (page) => page.text();
 
-// Clicks the enabled button whose accessible name matches `pattern`.
-export async function clickButton(page, pattern) {
-  assert.ok(await page.clickButton(pattern), `a button matching ${pattern}`);
+// Clicks the enabled button whose accessible name matches `pattern`, inside
+// `within` (a page expression). A button can be disabled for a moment while
+// its page settles (the recorder's start waits for the save folder), so this
+// waits a little for it, as a person would, before failing the test.
+export async function clickButton(page, pattern, within = "document", { ignoreCase = false, timeout = 10_000 } = {}) {
+  await waitFor(() => page.clickButton(pattern, within, ignoreCase ? "i" : ""), {
+    timeout,
+    what: `a button matching ${pattern}`,
+  });
 }

@@ -1,21 +1,14 @@
 // Driving a recording in the real app from its pages, and judging what it
 // left in the save folder.
-import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { readdirSync, statSync } from "node:fs";
+import { clickButton as clickOn } from "./page.mjs";
 import { waitFor } from "./x11.mjs";
 
 export const pageText = (page) => page.evaluate("document.body.innerText");
 
-export async function clickButton(page, pattern) {
-  const found = await page.call(`
-    const pattern = new RegExp(args.pattern, "i");
-    const button = [...document.querySelectorAll("button")].find((b) => pattern.test(b.getAttribute("aria-label") || b.textContent));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(found, `a button matching ${pattern}`);
-}
+// The recorder's pages label their buttons in mixed case; match either.
+export const clickButton = (page, pattern) => clickOn(page, pattern, "document", { ignoreCase: true });
 
 export const saveFolderOf = (app) => `${app.home.home}/Videos/Mirelo`;
 

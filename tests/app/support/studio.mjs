@@ -1,12 +1,12 @@
 // A recording in the library and the Studio opened on it, as a user gets there:
 // the fixture is saved through the host's binary upload path, the library is
 // listed again, and "Open in Studio" is pressed.
-import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { RunningApp } from "./app.mjs";
+import { clickButton } from "./page.mjs";
 import { waitFor } from "./x11.mjs";
 
 // A test picture, and with `sound` a 440 Hz tone, as the app's own recordings
@@ -33,16 +33,7 @@ const saveInPage = `
 
 export const pageText = (page) => page.evaluate("document.body.innerText");
 
-/** Clicks the first enabled button whose accessible name matches `pattern`, inside `within` (a page expression). */
-export async function clickButton(page, pattern, within = "document") {
-  const clicked = await page.call(`
-    const pattern = new RegExp(args.pattern);
-    const button = [...${within}.querySelectorAll("button")].find((b) => pattern.test((b.getAttribute("aria-label") ?? b.textContent).trim()));
-    if (!button || button.disabled) return false;
-    button.click();
-    return true;`, { pattern });
-  assert.ok(clicked, `a button matching ${pattern}`);
-}
+export { clickButton };
 
 export const RECORDING_NAME = "Product demo";
 

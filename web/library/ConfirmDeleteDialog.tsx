@@ -1,5 +1,6 @@
 import { useEffect, useId, useRef } from "react";
 import type { TrashedNotice } from "./useLibraryActions";
+import "../ui/button.css";
 
 type ConfirmDeleteDialogProps = { recording: TrashedNotice; onConfirm: () => void; onCancel: () => void };
 
@@ -31,10 +32,10 @@ export function ConfirmDeleteDialog({ recording, onConfirm, onCancel }: ConfirmD
           computer, and this cannot be undone.
         </p>
         <div className="library-confirm-actions">
-          <button ref={keep} type="button" className="library-button" onClick={onCancel}>
+          <button ref={keep} type="button" className="ui-button" onClick={onCancel}>
             Keep it
           </button>
-          <button type="button" className="library-button library-button--danger" onClick={onConfirm}>
+          <button type="button" className="ui-button ui-button--danger" onClick={onConfirm}>
             Delete for good
           </button>
         </div>

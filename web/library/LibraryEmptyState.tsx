@@ -1,4 +1,5 @@
 import { Film, Plus } from "lucide-react";
+import "../ui/button.css";
 
 /** The library with no recordings: says where they will appear and leads to the recorder. */
 export function LibraryEmptyState({ onNewRecording }: { onNewRecording: () => void }) {
@@ -14,7 +15,7 @@ export function LibraryEmptyState({ onNewRecording }: { onNewRecording: () => vo
           Finished captures appear here as files on this computer. They do not sync to the web recorder or another
           device.
         </p>
-        <button type="button" className="library-button library-button--primary" onClick={onNewRecording}>
+        <button type="button" className="ui-button ui-button--primary" onClick={onNewRecording}>
           <Plus size={16} aria-hidden="true" />
           Start Recording
         </button>

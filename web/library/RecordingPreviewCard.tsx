@@ -8,6 +8,7 @@ import { usePlatform } from "../platform/usePlatform";
 import { ChapterStrip } from "./ChapterStrip";
 import { chapterCountText } from "./libraryModel";
 import { RecordingNameEditor } from "./RecordingNameEditor";
+import "../ui/button.css";
 
 type RecordingPreviewCardProps = {
   recording: SavedRecording;
@@ -69,23 +70,19 @@ export function RecordingPreviewCard({
         <ChapterStrip chapters={recording.chapters} durationSeconds={mediaSeconds} onSeek={seek} />
       </div>
       <div className="recording-preview-actions">
-        <button type="button" className="library-button" onClick={reveal}>
+        <button type="button" className="ui-button" onClick={reveal}>
           <FolderOpen size={16} aria-hidden="true" />
           {revealLabel(platform)}
         </button>
-        <button
-          type="button"
-          className="library-button library-button--primary"
-          onClick={() => onOpenInStudio(recording.id)}
-        >
+        <button type="button" className="ui-button ui-button--primary" onClick={() => onOpenInStudio(recording.id)}>
           <Clapperboard size={16} aria-hidden="true" />
           Open in Studio
         </button>
-        <button type="button" className="library-button library-button--accent" onClick={onNewRecording}>
+        <button type="button" className="ui-button ui-button--accent" onClick={onNewRecording}>
           <Plus size={16} aria-hidden="true" />
           New recording
         </button>
-        <button type="button" className="library-button library-button--danger" onClick={() => onDelete(recording.id)}>
+        <button type="button" className="ui-button ui-button--danger" onClick={() => onDelete(recording.id)}>
           <Trash2 size={16} aria-hidden="true" />
           Delete
         </button>

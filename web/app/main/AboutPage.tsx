@@ -5,6 +5,7 @@ import { aboutPlatformTexts } from "./aboutTexts";
 import { openProductLink, PRODUCT_LINKS } from "../../ui/productLinks";
 // The front end's version has one home: its package manifest.
 import { version as APP_VERSION } from "../../package.json";
+import "../../ui/button.css";
 import "./about-page.css";
 
 const APP_NAME = "Kavio App";
@@ -54,7 +55,7 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
         </p>
         <button
           type="button"
-          className="about-button about-button--support"
+          className="ui-button ui-button--accent-soft"
           onClick={() => openProductLink(PRODUCT_LINKS.support)}
         >
           <HeartHandshake size={15} aria-hidden="true" />
@@ -68,7 +69,7 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
           Trim, captions, overlays, and export — on the recordings already saved on this computer. Export writes a new
           file and leaves the original untouched.
         </p>
-        <button type="button" className="about-button" onClick={onOpenStudio}>
+        <button type="button" className="ui-button" onClick={onOpenStudio}>
           <Clapperboard size={15} aria-hidden="true" />
           Open Studio
         </button>
@@ -85,7 +86,7 @@ export function AboutPage({ recordingCount, onOpenStudio, onStartRecording, onVi
       <AboutSection title="Capture something now">
         <p>Record your screen, a window, or webcam — everything saves locally in the folder you choose.</p>
         <div className="about-actions">
-          <button type="button" className="about-button about-button--primary" onClick={onStartRecording}>
+          <button type="button" className="ui-button ui-button--primary" onClick={onStartRecording}>
             <Circle size={10} fill="currentColor" aria-hidden="true" />
             Start recording
           </button>

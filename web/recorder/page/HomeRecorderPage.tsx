@@ -23,6 +23,7 @@ import { useCaptureTargets } from "./useCaptureTargets";
 import { useDisplayedSaveFolder } from "./useDisplayedSaveFolder";
 import { useInputDevices } from "./useInputDevices";
 import { useMicrophoneLevel } from "./useMicrophoneLevel";
+import "../../ui/button.css";
 import "./recorder-page.css";
 
 export type HomeRecorderPageProps = {
@@ -166,7 +167,7 @@ export function HomeRecorderPage({
 
         <div className="recorder-start-row">
           {mode === "screen-webcam" && (
-            <button type="button" className="recorder-button" onClick={() => setPreviewOpen(true)}>
+            <button type="button" className="ui-button ui-button--large" onClick={() => setPreviewOpen(true)}>
               See preview
             </button>
           )}
@@ -183,7 +184,7 @@ export function HomeRecorderPage({
             <button
               ref={settingsButton}
               type="button"
-              className="recorder-icon-button"
+              className="ui-button ui-button--large ui-button--icon"
               aria-label="Settings"
               aria-expanded={settingsOpen}
               aria-haspopup="dialog"

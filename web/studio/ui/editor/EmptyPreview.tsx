@@ -1,6 +1,7 @@
 import { Circle, Film, Play } from "lucide-react";
 import { studioText } from "../text/studioText";
 import { PreviewFrame } from "../common/PreviewFrame";
+import "../../../ui/button.css";
 
 interface EmptyPreviewProps {
   readonly onOpenLibrary: () => void;
@@ -18,11 +19,11 @@ export function EmptyPreview({ onOpenLibrary, onRecord }: EmptyPreviewProps) {
         <h2 className="studio-empty-preview-title">{studioText("studioEmptyPreviewTitle")}</h2>
         <p className="studio-empty-preview-body">{studioText("studioEmptyPreviewBody")}</p>
         <div className="studio-empty-preview-actions">
-          <button type="button" className="studio-editor-button studio-editor-button--primary" onClick={onOpenLibrary}>
+          <button type="button" className="ui-button ui-button--primary" onClick={onOpenLibrary}>
             <Film size={15} aria-hidden="true" />
             {studioText("studioEmptyOpenLibrary")}
           </button>
-          <button type="button" className="studio-editor-button" onClick={onRecord}>
+          <button type="button" className="ui-button" onClick={onRecord}>
             <Circle size={10} fill="currentColor" aria-hidden="true" />
             {studioText("studioEmptyRecord")}
           </button>

@@ -1,5 +1,6 @@
 import { ArrowLeft } from "lucide-react";
 import { studioText } from "../text/studioText";
+import "../../../ui/button.css";
 
 /** Shown for a selected recording the library no longer lists. */
 export function MissingRecordingView({ onBackToLibrary }: { onBackToLibrary: () => void }) {
@@ -7,7 +8,7 @@ export function MissingRecordingView({ onBackToLibrary }: { onBackToLibrary: () 
     <div className="studio-message">
       <h2 className="studio-message-title">{studioText("studioRecordingMissing")}</h2>
       <p className="studio-message-body">{studioText("studioRecordingMissingBody")}</p>
-      <button type="button" className="studio-editor-button studio-editor-button--primary" onClick={onBackToLibrary}>
+      <button type="button" className="ui-button ui-button--primary" onClick={onBackToLibrary}>
         <ArrowLeft size={15} aria-hidden="true" />
         {studioText("studioBackToLibrary")}
       </button>

@@ -4,6 +4,7 @@ import { studioText } from "../text/studioText";
 import { exportedName } from "../../export/exportEntry";
 import { EXPORT_PRESETS, presetChoice, type ExportPresetKey } from "../../export/exportPresets";
 import { isExportBusy, type ExportPhase } from "./exportPhase";
+import "../../../ui/button.css";
 import "./export-dialog.css";
 
 interface ExportDialogProps {
@@ -101,11 +102,7 @@ export function ExportDialog({
               {studioText("studioExportDone")}
             </p>
             <div className="studio-export-actions">
-              <button
-                type="button"
-                className="studio-editor-button studio-editor-button--primary"
-                onClick={requestClose}
-              >
+              <button type="button" className="ui-button ui-button--primary" onClick={requestClose}>
                 {studioText("studioExportDoneAction")}
               </button>
             </div>
@@ -158,14 +155,10 @@ export function ExportDialog({
               </p>
             )}
             <div className="studio-export-actions">
-              <button type="button" className="studio-editor-button" onClick={requestClose}>
+              <button type="button" className="ui-button" onClick={requestClose}>
                 {studioText("studioCancel")}
               </button>
-              <button
-                type="submit"
-                className="studio-editor-button studio-editor-button--primary"
-                disabled={trimmed === ""}
-              >
+              <button type="submit" className="ui-button ui-button--primary" disabled={trimmed === ""}>
                 {studioText("studioExportConfirm")}
               </button>
             </div>
@@ -204,7 +197,7 @@ function ExportProgress({ phase, progress, onCancel }: ExportProgressProps) {
       <p className="studio-export-percent">{percent}%</p>
       {onCancel && (
         <div className="studio-export-actions">
-          <button type="button" className="studio-editor-button" onClick={onCancel}>
+          <button type="button" className="ui-button" onClick={onCancel}>
             {studioText("studioCancelExport")}
           </button>
         </div>

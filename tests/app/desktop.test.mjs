@@ -46,9 +46,16 @@ describe("one app per user session", () => {
   test("a second start brings the running app's main window forward and ends with 0 without opening a second app", async () => {
     const app = await RunningApp.start(display);
     try {
-      const [mainId] = await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true });
+      // The main window by its title: it is the only one the app shows at start.
+      const mainId = await waitFor(async () => {
+        for (const id of await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })) {
+          if ((await display.windowInfo(id)).title === "Kavio") return id;
+        }
+        return null;
+      }, { what: "the main window" });
       const windowsBefore = (await display.windowIds("mirelo-recorder-desktop")).length;
       await display.x("xdotool", ["windowactivate", "--sync", mainId]);
+      await waitFor(async () => (await activeWindow(display)) === mainId, { what: "the main window to take the focus" });
       await display.x("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
       await waitFor(async () => (await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })).length === 0,
         { what: "main to close" });

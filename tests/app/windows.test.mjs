@@ -103,9 +103,9 @@ describe("windows around a recording", () => {
     await recordedTimeRuns(main);
 
     await main.evaluate(`window.__KAVIO_BRIDGE__.emit("mirelo://recording-action", { action: "switch-view" })`);
-    const mainId = await windowIdByTitle(display, "Kavio");
+    // Leaving the parking place re-creates the native window: look it up each time.
     const shown = await waitFor(async () => {
-      const info = await display.windowInfo(mainId);
+      const info = await display.windowInfo(await windowIdByTitle(display, "Kavio"));
       return info.mapped && info.x === 0 && info.y === 0 && info.width === 1920 && info.height === 1080 ? info : null;
     }, { what: "the main window full screen on the monitor" });
     assert.equal(shown.mapped, true);

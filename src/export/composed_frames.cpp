@@ -5,9 +5,10 @@
 namespace kavio::exporter {
 namespace {
 
-// Frames composed ahead of the encoder: enough to ride out a slow frame
-// (a seek, a keyframe), few enough to keep memory small.
-constexpr std::size_t kAhead = 3;
+// Frames composed ahead of the encoder: one to hand over while the next is
+// drawn, and one more to ride out a slow frame (a seek, a keyframe); more
+// only hold memory, since decoding and composing outpace the encoder.
+constexpr std::size_t kAhead = 2;
 
 }  // namespace
 

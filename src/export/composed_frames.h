@@ -1,7 +1,7 @@
 #pragma once
 // Decodes and composes the output frames ahead of the encoder, on a thread
 // of their own: the encoder then works on one frame while the next is being
-// decoded and drawn, so both cores stay busy. At most a few frames wait.
+// decoded and drawn, so both cores stay busy. At most two frames wait.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "codec/image_decoder.h"
+
 namespace kavio::exporter {
 namespace {
 
@@ -66,9 +68,10 @@ Result<std::unique_ptr<FrameCompositor>> FrameCompositor::create(const ExportReq
                                                                  const SourceFormat& source,
                                                                  const std::vector<StagedMedia>& media) {
   std::unique_ptr<FrameCompositor> compositor(new FrameCompositor(request, source, media));
+  codec::ImageDecoder pictures;
   std::size_t index = 0;
   for (const OverlayImage& overlay : request.overlays) {
-    auto image = codec::decodePng(overlay.png);
+    auto image = pictures.decodeRgba(overlay.png);
     if (!image) return fail("overlays[" + std::to_string(index) + "]: " + image.error());
     compositor->sprites_.push_back({OverlaySprite(*image, overlay.left, overlay.top), overlay.start, overlay.end});
     ++index;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "codec/still_image.h"
+#include "codec/image_decoder.h"
 #include "codec/video_decoder.h"
 #include "export/overlay_sprite.h"
 #include "export/yuv_layers.h"

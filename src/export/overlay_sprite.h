@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codec/av_handles.h"
-#include "codec/still_image.h"
+#include "codec/image_decoder.h"
 
 namespace kavio::exporter {
 

@@ -196,6 +196,21 @@ TEST_F(ExportRender, StopsWhenCancelledAndRefusesWhatItCannotDecode) {
   EXPECT_FALSE(render(broken));
 }
 
+TEST_F(ExportRender, AFailureWhileDecodingMidwayEndsTheRenderWithItsReason) {
+  // Decoding and composing run ahead of the encoder; the failure must still
+  // reach the caller, after the frames before it and none beyond.
+  const fs::path shrinking = folder_ / "shrinking.webm";
+  testing::writeNumberedRecording(shrinking, {.frames = 90, .shrink_from = 45});
+  ExportRequest request = requestFor({{0, 3}});
+  request.source = shrinking.string();
+  int frames = 0;
+  auto failed = render(request, {.progress = [&](double) { ++frames; }});
+  ASSERT_FALSE(failed);
+  EXPECT_NE(failed.error().find("changes its picture size"), std::string::npos) << failed.error();
+  EXPECT_GT(frames, 30);
+  EXPECT_LE(frames, 45);
+}
+
 TEST_F(ExportRender, ProgressRisesToOne) {
   std::vector<double> reports;
   auto file = render(requestFor({{0, 1}}), {.progress = [&](double p) { reports.push_back(p); }});

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -32,14 +33,17 @@ double toneHzAt(double seconds) { return 200 + 100 * std::floor(seconds); }
 void writeNumberedRecording(const std::filesystem::path& file, const NumberedRecording& recording) {
   store::FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.isOpen()) throw std::runtime_error("cannot create " + file.string());
-  auto video = orThrow(codec::openSoftwareVideoEncoder({.codec = recording.codec,
-                                                          .width = recording.width,
-                                                          .height = recording.height,
-                                                          .frame_rate = recording.frame_rate,
-                                                          .bits_per_second = 2'000'000,
-                                                          .keyframe_interval = recording.frame_rate,
-                                                          .threads = 1,
-                                                          .speed = 8}));
+  auto openVideo = [&](int width, int height) {
+    return orThrow(codec::openSoftwareVideoEncoder({.codec = recording.codec,
+                                                     .width = width,
+                                                     .height = height,
+                                                     .frame_rate = recording.frame_rate,
+                                                     .bits_per_second = 2'000'000,
+                                                     .keyframe_interval = recording.frame_rate,
+                                                     .threads = 1,
+                                                     .speed = 8}));
+  };
+  auto video = openVideo(recording.width, recording.height);
   std::unique_ptr<codec::AudioEncoder> audio;
   if (recording.sound) audio = orThrow(codec::AudioEncoder::open({}));
   auto muxer = orThrow(codec::WebmMuxer::open(fd.get()));
@@ -49,13 +53,20 @@ void writeNumberedRecording(const std::filesystem::path& file, const NumberedRec
   auto toVideo = [&](AVPacket& packet) { return muxer->write(videoStream, packet); };
   auto toAudio = [&](AVPacket& packet) { return muxer->write(audioStream, packet); };
 
-  codec::FrameConverter converter(recording.width, recording.height);
-  auto frame = orThrow(converter.makeOutputFrame());
+  auto converter = std::make_unique<codec::FrameConverter>(recording.width, recording.height);
+  auto frame = orThrow(converter->makeOutputFrame());
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(recording.width) * recording.height * 4);
   const int samplesPerFrame = 48000 / recording.frame_rate;
   double phase = 0;
   std::int64_t sample = 0;
   for (int number = 0; number < recording.frames; ++number) {
+    if (number == recording.shrink_from) {
+      // The same stream goes on from a second encoder's keyframe.
+      orThrow(video->encode(nullptr, toVideo));
+      video = openVideo(recording.width / 2, recording.height / 2);
+      converter = std::make_unique<codec::FrameConverter>(recording.width / 2, recording.height / 2);
+      frame = orThrow(converter->makeOutputFrame());
+    }
     for (int y = 0; y < recording.height; ++y) {
       for (int x = 0; x < recording.width; ++x) {
         const int block = x * kNumberBlocks / recording.width;
@@ -65,9 +76,9 @@ void writeNumberedRecording(const std::filesystem::path& file, const NumberedRec
         pixel[3] = 255;
       }
     }
-    orThrow(converter.convert({pixels.data(), recording.width, recording.height,
-                               static_cast<std::size_t>(recording.width) * 4, codec::PackedOrder::bgra},
-                              *frame));
+    orThrow(converter->convert({pixels.data(), recording.width, recording.height,
+                                static_cast<std::size_t>(recording.width) * 4, codec::PackedOrder::bgra},
+                               *frame));
     frame->pts = number;
     orThrow(video->encode(frame.get(), toVideo));
     if (!audio) continue;

@@ -19,6 +19,9 @@ struct NumberedRecording {
   codec::VideoCodec codec = codec::VideoCodec::vp8;
   bool sound = true;
   double amplitude = 0.3;
+  // From this frame on the pictures are half as wide and high (a new
+  // keyframe); -1 keeps one size throughout.
+  int shrink_from = -1;
 };
 
 inline constexpr int kNumberBlocks = 10;

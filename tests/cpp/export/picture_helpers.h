@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codec/av_handles.h"
-#include "codec/still_image.h"
+#include "codec/image_decoder.h"
 #include "codec/media_reader.h"
 #include "export/export_request.h"
 

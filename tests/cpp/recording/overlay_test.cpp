@@ -51,6 +51,18 @@ TEST(ImageDecoder, GivesTheVideosColoursWithTheAlphaOfThePicture) {
     EXPECT_NEAR(sample(frame, 2, 2, 4), 240, 8) << c.name;
     EXPECT_EQ(sample(frame, 3, 4, 8), 255) << c.name;
     EXPECT_EQ(sample(frame, 3, 28, 8), c.hasAlpha ? 0 : 255) << c.name;
+
+    // The same picture at its own size, as straight-alpha RGBA.
+    auto rgba = decoder.decodeRgba(bytes);
+    ASSERT_TRUE(rgba) << c.name << ": " << rgba.error();
+    ASSERT_EQ(rgba->width, 64) << c.name;
+    ASSERT_EQ(rgba->height, 64) << c.name;
+    const std::uint8_t* red = &rgba->pixels[(8 * 64 + 8) * 4];
+    EXPECT_NEAR(red[0], 255, 12) << c.name;
+    EXPECT_NEAR(red[1], 0, 12) << c.name;
+    EXPECT_NEAR(red[2], 0, 12) << c.name;
+    EXPECT_EQ(red[3], 255) << c.name;
+    EXPECT_EQ(rgba->pixels[(8 * 64 + 56) * 4 + 3], c.hasAlpha ? 0 : 255) << c.name;
   }
 }
 
@@ -64,6 +76,7 @@ TEST(ImageDecoder, RefusesWhatIsNotAPicture) {
   EXPECT_FALSE(decoder.decode(jpeg, 31, 32)) << "an odd size cannot hold 4:2:0 colour";
   const std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + 40);
   EXPECT_FALSE(decoder.decode(cut, 32, 32)) << "a picture cut short";
+  EXPECT_FALSE(decoder.decodeRgba(cut)) << "a picture cut short";
   EXPECT_TRUE(decoder.decode(jpeg, 32, 32)) << "a good picture after a bad one";
 }
 

@@ -35,3 +35,16 @@ describe("about page by platform", () => {
     expect(text).toContain("The in-app guide is gone");
   });
 });
+
+// The About page shows the front end's version and the host, its package and
+// its window title use the host's; a release that bumps one must bump both.
+describe("the version", () => {
+  it("is the same in the front end's manifest and the host's build", async () => {
+    const { readFileSync } = await import("node:fs");
+    const { dirname, resolve } = await import("node:path");
+    const { version } = await import("../../package.json");
+    const here = dirname(new URL(import.meta.url).pathname);
+    const header = readFileSync(resolve(here, "../../../src/lib/app_config.h"), "utf8");
+    expect(/kVersion = "([^"]+)"/.exec(header)?.[1]).toBe(version);
+  });
+});

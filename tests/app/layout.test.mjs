@@ -8,10 +8,15 @@ import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 const pageText = (page) => page.evaluate("document.body.innerText");
 
+// The app's first arrangement sets the main window to its default size once
+// the page is up; on a slow machine that can land after a resize made right
+// at start, so the size is asked for again until the window has it.
 async function resizeMain(main, width, height) {
-  await main.evaluate(`window.__KAVIO_BRIDGE__.currentWindow().setSize({ width: ${width}, height: ${height}, unit: "logical" })`);
-  await waitFor(async () => (await main.evaluate("innerWidth")) === width && (await main.evaluate("innerHeight")) <= height,
-    { what: `a ${width} x ${height} window` });
+  await waitFor(async () => {
+    await main.evaluate(`window.__KAVIO_BRIDGE__.currentWindow().setSize({ width: ${width}, height: ${height}, unit: "logical" })`);
+    await sleep(200);
+    return (await main.evaluate("innerWidth")) === width && (await main.evaluate("innerHeight")) <= height;
+  }, { what: `a ${width} x ${height} window` });
   // One more frame for the layout to follow the new size.
   await sleep(300);
 }

@@ -78,8 +78,14 @@ describe("windows around a recording", () => {
 
   test("a maximised main window comes back maximised, and un-maximising returns it to its normal size", async () => {
     const main = app.page("main");
-    await windowCall(main, "main", "maximize");
-    await waitFor(async () => (await windowCall(main, "main", "innerSize")).width > 1500, { what: "the maximised window" });
+    // The app's first arrangement gives the main window its default size once
+    // the page is up; on a slow machine that can land after a maximise made
+    // right at start, so maximise until it holds.
+    await waitFor(async () => {
+      if (!(await windowCall(main, "main", "isMaximized"))) await windowCall(main, "main", "maximize");
+      await sleep(500);
+      return (await windowCall(main, "main", "isMaximized")) && (await windowCall(main, "main", "innerSize")).width > 1500;
+    }, { what: "the maximised window" });
     await recordFromPage(app, "Screen \\+ Webcam");
     await waitFor(async () => /00:0[4-9]/.test(await pageText(app.page("bubble-preview"))), { timeout: 30_000, what: "the recording" });
     await waitFor(async () => (await windowCall(main, "main", "outerPosition")).x < -1000, { what: "the main window parked" });

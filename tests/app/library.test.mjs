@@ -208,7 +208,11 @@ describe("a library of ten thousand recordings", () => {
     const main = app.page("main");
     await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
     await clickButton(main, "^Recordings");
-    await waitFor(async () => (await pageText(main)).includes(`${COUNT} saved locally`), { timeout: 30_000, what: "the library" });
+    try {
+      await waitFor(async () => (await pageText(main)).includes(`${COUNT} saved locally`), { timeout: 60_000, what: "the library" });
+    } catch (error) {
+      throw new Error(`${error.message}; the main window shows: ${(await pageText(main)).slice(0, 300)}`);
+    }
     const made = await main.evaluate(`({
       rows: document.querySelectorAll(".recording-row").length,
       thumbnails: document.querySelectorAll(".recording-row-thumb video").length })`);

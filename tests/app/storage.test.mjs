@@ -33,7 +33,11 @@ async function useSaveFolder(app, folder) {
 }
 
 async function bannerShows(app, text) {
-  await waitFor(async () => (await pageText(app.page("main"))).includes(text), { timeout: 60_000, what: `"${text}"` });
+  try {
+    await waitFor(async () => (await pageText(app.page("main"))).includes(text), { timeout: 60_000, what: `"${text}"` });
+  } catch (error) {
+    throw new Error(`${error.message}; the main window shows: ${(await pageText(app.page("main"))).slice(0, 400)}`);
+  }
 }
 
 function expectOneWholeEntry(folder, listed) {

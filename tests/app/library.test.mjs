@@ -13,6 +13,7 @@ import { join } from "node:path";
 import { RunningApp, makeHome } from "./support/app.mjs";
 import { makeLibrary } from "./support/library.mjs";
 import { clickButton, pageText } from "./support/recorder.mjs";
+import { waitForText } from "./support/page.mjs";
 import { VirtualDisplay, waitFor } from "./support/x11.mjs";
 
 function makeWebm(seconds) {
@@ -208,11 +209,7 @@ describe("a library of ten thousand recordings", () => {
     const main = app.page("main");
     await waitFor(async () => (await pageText(main)).includes("Start Recording"), { what: "the recorder page" });
     await clickButton(main, "^Recordings");
-    try {
-      await waitFor(async () => (await pageText(main)).includes(`${COUNT} saved locally`), { timeout: 60_000, what: "the library" });
-    } catch (error) {
-      throw new Error(`${error.message}; the main window shows: ${(await pageText(main)).slice(0, 300)}`);
-    }
+    await waitForText(main, `${COUNT} saved locally`, { timeout: 60_000, what: "the library" });
     const made = await main.evaluate(`({
       rows: document.querySelectorAll(".recording-row").length,
       thumbnails: document.querySelectorAll(".recording-row-thumb video").length })`);

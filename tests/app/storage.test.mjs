@@ -18,6 +18,7 @@ import {
   saveFolderOf,
   startRecording,
 } from "./support/recorder.mjs";
+import { waitForText } from "./support/page.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 const PREFERENCES_KEY = "mirelo-recorder-desktop-preferences";
@@ -32,13 +33,7 @@ async function useSaveFolder(app, folder) {
   await waitFor(async () => (await pageText(main).catch(() => "")).includes("Start Recording"), { what: "the recorder page again" });
 }
 
-async function bannerShows(app, text) {
-  try {
-    await waitFor(async () => (await pageText(app.page("main"))).includes(text), { timeout: 60_000, what: `"${text}"` });
-  } catch (error) {
-    throw new Error(`${error.message}; the main window shows: ${(await pageText(app.page("main"))).slice(0, 400)}`);
-  }
-}
+const bannerShows = (app, text) => waitForText(app.page("main"), text, { timeout: 60_000 });
 
 function expectOneWholeEntry(folder, listed) {
   assert.equal(listed.length, 1, JSON.stringify(listed));

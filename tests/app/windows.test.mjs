@@ -6,6 +6,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { RunningApp } from "./support/app.mjs";
 import { clickButton } from "./support/recorder.mjs";
+import { waitForText } from "./support/page.mjs";
 import { VirtualDisplay, sleep, waitFor } from "./support/x11.mjs";
 
 const pageText = (page) => page.evaluate("document.body.innerText");
@@ -51,11 +52,7 @@ async function recordedTimeRuns(main) {
 
 async function stopAndWaitForLibrary(app) {
   await app.page("main").evaluate(`window.__KAVIO_BRIDGE__.emit("mirelo://recording-action", { action: "finish" })`);
-  try {
-    await waitFor(async () => /saved locally/.test(await pageText(app.page("main"))), { timeout: 40_000, what: "the library" });
-  } catch (error) {
-    throw new Error(`${error.message}; the main window shows: ${(await pageText(app.page("main"))).slice(0, 300)}`);
-  }
+  await waitForText(app.page("main"), "saved locally", { timeout: 40_000, what: "the library" });
 }
 
 describe("windows around a recording", () => {

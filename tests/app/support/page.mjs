@@ -14,3 +14,12 @@ export async function clickButton(page, pattern, within = "document", { ignoreCa
     what: `a button matching ${pattern}`,
   });
 }
+
+// Waits for `text` in the page; a timeout names what the page showed instead.
+export async function waitForText(page, text, { timeout = 20_000, what = `"${text}"` } = {}) {
+  try {
+    await waitFor(async () => (await pageText(page)).includes(text), { timeout, what });
+  } catch (error) {
+    throw new Error(`${error.message}; the page shows: ${(await pageText(page).catch(() => "")).slice(0, 400)}`);
+  }
+}

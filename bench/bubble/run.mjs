@@ -1,11 +1,12 @@
 // How long hiding and showing the floating camera bubble takes in the real
 // app during a Screen + Webcam recording: from the press of the bubble's hide
-// button until the bubble window is gone and the pill is up, and from the
-// pill's show button back. Also how long the main window, which runs the
-// recording, takes to receive the press. Medians of several swaps.
+// button until the X server has the bubble window off screen and the pill on
+// it, and from the pill's show button back. Also how long the main window,
+// which runs the recording, takes to receive the press, and how many swaps
+// left a moment with neither window on screen. Medians of several swaps.
 //   node bench/bubble/run.mjs [swaps, default 5]
-// The main window's page also paints and encodes the recording, so check
-// `uptime` first: on a busy machine its event handling lags.
+// Runs over the busy-screen painter. Check `uptime` first: on a busy machine
+// the pages' event handling lags.
 import { resolve } from "node:path";
 
 const repoRoot = resolve(new URL("../..", import.meta.url).pathname);
@@ -15,12 +16,13 @@ const { VirtualDisplay, waitFor } = await import("../../tests/app/support/x11.mj
 
 const swaps = Number(process.argv[2] ?? 5);
 const text = (page) => page.evaluate("document.body.innerText");
-const visible = (page, label) => page.evaluate(`window.__KAVIO_BRIDGE__.windowByLabel(${JSON.stringify(label)}).isVisible()`);
 const press = (page, label) =>
   page.call(`[...document.querySelectorAll("button")].find((b) => b.getAttribute("aria-label") === args.label).click(); return true;`, { label });
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const display = await VirtualDisplay.start({ windowManager: true, compositor: true });
+// A desktop that changes every frame, as while presenting something.
+display.spawnHelper(resolve(repoRoot, "build", "bench", "capture", "kavio_bench_screen_painter"), []);
 const app = await RunningApp.start(display);
 try {
   const main = app.page("main");
@@ -32,24 +34,40 @@ try {
   await waitFor(async () => /00:0[2-9]/.test(await text(bubble)), { timeout: 40_000, what: "the recording" });
   await main.evaluate(`window.__received = []; window.__KAVIO_BRIDGE__.listen("mirelo://recording-action", () => window.__received.push(Date.now())); true`);
 
+  const windowId = async (title) => {
+    for (const id of await display.windowIds("mirelo-recorder-desktop")) {
+      if ((await display.windowInfo(id)).title === title) return id;
+    }
+    throw new Error(`no window titled ${title}`);
+  };
+  const bubbleId = await windowId("Kavio Bubble");
+  const pillId = await windowId("Kavio Recording");
+  const hasButton = (page, label) =>
+    page.evaluate(`[...document.querySelectorAll("button")].some((b) => b.getAttribute("aria-label") === ${JSON.stringify(label)})`);
+
   const hide = [];
   const show = [];
   const delivery = [];
+  let gaps = 0;
+  // Presses one window's button and returns how long until the X server has
+  // the two floating windows swapped.
+  const swapOnScreen = async (page, label, until) => {
+    const watch = await display.watchOnScreen(bubbleId, pillId, until);
+    const started = Date.now();
+    await press(page, label);
+    const samples = await watch.samples;
+    if (samples.some((sample) => !sample.first && !sample.second)) gaps += 1;
+    delivery.push((await main.evaluate("window.__received.at(-1)")) - started);
+    return samples.at(-1).at - started;
+  };
   for (let swap = 0; swap < swaps; swap += 1) {
-    let started = Date.now();
-    await press(bubble, "Hide camera bubble");
-    await waitFor(async () => !(await visible(main, "bubble-preview")) && (await visible(main, "control-pill")), { interval: 10 });
-    hide.push(Date.now() - started);
-    delivery.push((await main.evaluate("window.__received.at(-1)")) - started);
-    await waitFor(() => pill.evaluate(`[...document.querySelectorAll("button")].some((b) => b.getAttribute("aria-label") === "Show camera bubble")`), { interval: 10 });
-    started = Date.now();
-    await press(pill, "Show camera bubble");
-    await waitFor(async () => (await visible(main, "bubble-preview")) && !(await visible(main, "control-pill")), { interval: 10 });
-    show.push(Date.now() - started);
-    delivery.push((await main.evaluate("window.__received.at(-1)")) - started);
-    await waitFor(() => bubble.evaluate(`[...document.querySelectorAll("button")].some((b) => b.getAttribute("aria-label") === "Hide camera bubble")`), { interval: 10 });
+    hide.push(await swapOnScreen(bubble, "Hide camera bubble", { first: false, second: true }));
+    await waitFor(() => hasButton(pill, "Show camera bubble"), { interval: 10 });
+    show.push(await swapOnScreen(pill, "Show camera bubble", { first: true, second: false }));
+    await waitFor(() => hasButton(bubble, "Hide camera bubble"), { interval: 10 });
   }
   console.log(`swaps: ${swaps}`);
+  console.log(`swaps_with_no_control_on_screen: ${gaps}`);
   console.log(`press_to_main_ms: ${median(delivery)}`);
   console.log(`bubble_show_ms: ${median(show)}`);
   console.log(`bubble_hide_ms: ${median(hide)}`);

@@ -220,25 +220,25 @@ describe("windows around a recording", () => {
     assert.equal(overlaps.count, 5, "three buttons, the handle and the timer");
     assert.deepEqual(overlaps.found, []);
 
-    // Hide and show, watching the map states of both floating windows meanwhile.
-    const mapped = async () => ({ bubble: (await display.windowInfo(bubbleId)).mapped, pill: (await display.windowInfo(pillId)).mapped });
-    const watch = async (done) => {
-      const samples = [];
-      const started = Date.now();
-      for (;;) {
-        const sample = await mapped();
-        samples.push(sample);
-        if (done(sample)) return { samples, ms: Date.now() - started };
+    // Hide and show, watching meanwhile whether each floating window is on screen.
+    const swap = async (button, page, until) => {
+      const watch = await display.watchOnScreen(bubbleId, pillId, until);
+      const pressed = Date.now();
+      await clickButton(page, button);
+      const samples = await watch.samples;
+      for (const sample of samples) {
+        assert.ok(sample.first || sample.second, `a recording control on screen at every moment: ${JSON.stringify(samples)}`);
       }
+      const last = samples.at(-1);
+      assert.deepEqual([last.first, last.second], [until.first, until.second], JSON.stringify(samples));
+      return last.at - pressed;
     };
-    await clickButton(bubble, "^Hide camera bubble");
-    const hiding = await watch((s) => !s.bubble && s.pill);
-    await clickButton(app.page("control-pill"), "^Show camera bubble");
-    const showing = await watch((s) => s.bubble && !s.pill);
-    for (const sample of [...hiding.samples, ...showing.samples]) {
-      assert.ok(sample.bubble || sample.pill, `a recording control on screen at every moment: ${JSON.stringify(sample)}`);
+    // A few rounds: a gap lasts only as long as the window manager takes to map a window.
+    for (let round = 1; round <= 3; round += 1) {
+      const hideMs = await swap("^Hide camera bubble", bubble, { first: false, second: true });
+      const showMs = await swap("^Show camera bubble", app.page("control-pill"), { first: true, second: false });
+      console.log(`bubble hide: ${hideMs} ms, show: ${showMs} ms (from the press to the swap on screen)`);
     }
-    console.log(`bubble hide: ${hiding.ms} ms, show: ${showing.ms} ms (sampled through xwininfo)`);
     await stopAndWaitForLibrary(app);
   });
 });

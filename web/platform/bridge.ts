@@ -31,12 +31,16 @@ export interface ShellWindow {
   currentMonitor(): Promise<MonitorInfo | null>;
   isVisible(): Promise<boolean>;
   isMaximized(): Promise<boolean>;
-  /** Shown and actually on screen (the window system has put it there). */
-  isExposed(): Promise<boolean>;
   isFullscreen(): Promise<boolean>;
   title(): Promise<string>;
   show(): Promise<void>;
   hide(): Promise<void>;
+  /**
+   * Hides this window once the window labelled `shownLabel` is actually on
+   * screen (the window system has put it there), or after a short while if it
+   * never gets there. Answers after the hide.
+   */
+  hideOnceShown(shownLabel: string): Promise<void>;
   toggleMaximize(): Promise<void>;
   maximize(): Promise<void>;
   /** Leaves a maximised window at its normal size; does nothing otherwise. */

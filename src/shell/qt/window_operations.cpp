@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -139,6 +141,34 @@ void resizeInPlace(WebWindow& window, QSize target) {
   if (fixed) window.setFixedSize(target);
 }
 
+// How long a window that was just shown gets to reach the screen, and how
+// often the host looks. A busy machine's window manager can take well over
+// half a second to map a window, and two controls for a moment are better
+// than none; but a window that never shows is no reason to keep the other one
+// on screen for ever.
+constexpr auto kShowSettle = std::chrono::milliseconds(3000);
+constexpr auto kShowPoll = std::chrono::milliseconds(4);
+
+// Hides `window` once `shown` is on screen (the window system has mapped it),
+// so swapping one floating window for another never leaves a moment where
+// neither shows. The waiting happens here, not in the page: a page busy with a
+// recording answers each of its own checks late.
+void hideOnceShown(WebWindow& window, WebWindow& shown, std::chrono::steady_clock::time_point deadline, Reply reply) {
+  if (!shown.isVisible() || isOnScreenNow(shown) || std::chrono::steady_clock::now() >= deadline) {
+    window.hide();
+    reply(Json(nullptr));
+    return;
+  }
+  QTimer::singleShot(kShowPoll, &window, [&window, &shown, deadline, reply = std::move(reply)]() mutable {
+    hideOnceShown(window, shown, deadline, std::move(reply));
+  });
+}
+
+// The page tells a missing window from a failed operation by this opening.
+Error missingWindow(const std::string& label, const CommandArgs& args) {
+  return fail("no window with label `" + label + "` (asked by `" + args.caller() + "`)");
+}
+
 using Operation = Result<Json> (*)(WebWindow&, const CommandArgs&);
 
 const std::map<std::string, Operation>& operations() {
@@ -157,8 +187,6 @@ const std::map<std::string, Operation>& operations() {
       {"current_monitor", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return monitorJson(screenOf(w)); }},
       {"is_visible", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isVisible()); }},
       {"is_maximized", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isMaximized()); }},
-      // Shown and actually on screen: the window system has mapped it.
-      {"is_exposed", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(isOnScreenNow(w)); }},
       {"is_fullscreen", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.isFullScreen()); }},
       {"title", [](WebWindow& w, const CommandArgs&) -> Result<Json> { return Json(w.windowTitle().toStdString()); }},
       {"show", [](WebWindow& w, const CommandArgs&) -> Result<Json> {
@@ -248,10 +276,23 @@ void registerWindowOperations(CommandRegistry& registry, const WindowLookup& loo
       auto label = args.string("label");
       if (!label) return std::move(label).takeError();
       WebWindow* window = lookup(QString::fromStdString(*label));
-      if (!window) return fail("no window with label `" + *label + "` (asked by `" + args.caller() + "`)");
+      if (!window) return missingWindow(*label, args);
       return operation(*window, args);
     });
   }
+  // Answered once the other window is on screen, so it is not in the table above.
+  registry.addDeferred(std::string(kWindowCommandPrefix) + "hide_once_shown", [lookup](const CommandArgs& args,
+                                                                                      Reply reply) {
+    auto label = args.string("label");
+    if (!label) return reply(std::move(label).takeError());
+    auto shownLabel = args.string("shown");
+    if (!shownLabel) return reply(std::move(shownLabel).takeError());
+    WebWindow* window = lookup(QString::fromStdString(*label));
+    if (!window) return reply(missingWindow(*label, args));
+    WebWindow* shown = lookup(QString::fromStdString(*shownLabel));
+    if (!shown) return reply(args.argumentError("shown", "no window has this label"));
+    hideOnceShown(*window, *shown, std::chrono::steady_clock::now() + kShowSettle, std::move(reply));
+  });
 }
 
 }  // namespace kavio::shell

@@ -1,6 +1,7 @@
 // The real X server under the tests: an Xvfb of our own, optionally a window
 // manager and a compositor, and queries about the app's windows.
 import { execFile, spawn } from "node:child_process";
+import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 
 const run = promisify(execFile);
@@ -94,7 +95,58 @@ export class VirtualDisplay {
     }
   }
 
+  // Watches whether two windows are on screen, each sample taken at one
+  // moment (kavio_x11_map_watch). Resolves once the watch runs, with `samples`:
+  // a promise of [{ at, first, second }] for the first sample and each change,
+  // ending once both reached `until` (a short while later) or after `timeout`.
+  async watchOnScreen(firstId, secondId, until, { timeout = 5_000 } = {}) {
+    const tool = fileURLToPath(new URL("../../../build/tests/app/tools/kavio_x11_map_watch", import.meta.url));
+    const child = spawn(tool, [firstId, secondId, until.first ? "1" : "0", until.second ? "1" : "0", String(timeout)], {
+      stdio: ["ignore", "pipe", "pipe"],
+      env: { ...process.env, DISPLAY: this.name },
+    });
+    let output = "";
+    let errors = "";
+    let announceStart;
+    const started = new Promise((resolve) => (announceStart = resolve));
+    child.stdout.on("data", (chunk) => {
+      output += chunk;
+      if (output.includes("\n")) announceStart();
+    });
+    child.stderr.on("data", (chunk) => (errors += chunk));
+    const samples = new Promise((resolve, reject) => {
+      child.on("error", reject);
+      child.on("exit", (code) => {
+        announceStart();
+        const parsed = output.trim().split("\n").filter(Boolean).map((line) => {
+          const [at, first, second] = line.split(" ").map(Number);
+          return { at, first: first === 1, second: second === 1 };
+        });
+        if (code === 0) resolve(parsed);
+        else reject(new Error(`the windows never reached ${JSON.stringify(until)} (exit ${code}${errors ? `: ${errors.trim()}` : ""}); seen: ${JSON.stringify(parsed)}`));
+      });
+    });
+    // Awaited by the caller later; a failure before then is not unhandled.
+    samples.catch(() => {});
+    await started;
+    return { samples };
+  }
+
+  // xwininfo walks up to the window's frame; a manager that drops the frame of
+  // a window being hidden meanwhile makes that walk fail though the window
+  // itself is still there, so such a failure is asked again.
   async windowInfo(id) {
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        return await this.windowInfoOnce(id);
+      } catch (error) {
+        const badWindow = /Bad Window: (0x[0-9a-f]+)/i.exec(String(error.message))?.[1];
+        if (attempt >= 3 || !badWindow || Number(badWindow) === Number(id)) throw error;
+      }
+    }
+  }
+
+  async windowInfoOnce(id) {
     const info = await this.x("xwininfo", ["-id", id]);
     const field = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]);
     return {

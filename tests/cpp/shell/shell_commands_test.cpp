@@ -78,6 +78,9 @@ TEST(ShellCommandsTest, CallsTheTableCannotServeAreRefusedWithTheReason) {
       {"plugin:window|close", {{"label", "main"}}, "unknown command `plugin:window|close`"},
       {"plugin:window|show", {{"label", "no-such-window"}}, "no window with label `no-such-window`"},
       {"plugin:window|set_position", {{"x", 1}, {"y", 2}}, "`label`"},
+      // Answered later on success, so kept apart from the table of immediate operations.
+      {"plugin:window|hide_once_shown", {{"label", "main"}}, "`shown`"},
+      {"plugin:window|hide_once_shown", {{"label", "no-such-window"}, {"shown", "main"}}, "no window with label `no-such-window`"},
       {"plugin:event|listen", Json::object(), "`event`"},
       {"plugin:event|emit_to", {{"target", ""}, {"event", "mirelo://x"}, {"payload", nullptr}}, "`target`"},
       {"plugin:shortcut|register", {{"accelerator", 7}}, "`accelerator`"},
@@ -89,7 +92,7 @@ TEST(ShellCommandsTest, CallsTheTableCannotServeAreRefusedWithTheReason) {
     ASSERT_FALSE(answer.ok()) << c.command;
     EXPECT_NE(answer.error().find(c.error), std::string::npos) << c.command << ": " << answer.error();
   }
-  EXPECT_EQ(shell.windowsAskedFor, std::vector<std::string>{"no-such-window"});
+  EXPECT_EQ(shell.windowsAskedFor, (std::vector<std::string>{"no-such-window", "no-such-window"}));
 }
 
 TEST(ShellCommandsTest, EventsReachTheWindowsThatListenedThemselves) {

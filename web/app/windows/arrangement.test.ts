@@ -72,13 +72,13 @@ describe("syncRecordingWindows", () => {
       "hiding the bubble",
       { "control-pill": {}, "bubble-preview": { visible: true } },
       { showRecordingHub: true, showBubbleOverlay: false },
-      ["control-pill.show", "bubble-preview.hide", "bubble painted: true"],
+      ["control-pill.show", "bubble-preview.hideOnceShown(control-pill)", "bubble painted: true"],
     ],
     [
       "showing it again",
       { "control-pill": { visible: true }, "bubble-preview": {} },
       { showRecordingHub: true },
-      ["bubble painted: false", "bubble-preview.show", "control-pill.hide"],
+      ["bubble painted: false", "bubble-preview.show", "control-pill.hideOnceShown(bubble-preview)"],
     ],
   ] as const)(
     "%s: one floating control is always on screen and the video never has two bubbles",
@@ -91,7 +91,11 @@ describe("syncRecordingWindows", () => {
       await syncRecordingWindows(inputs({ state: "recording", ...fields }), ctx);
       const steps = fake.windowCalls
         .map((call) =>
-          call.label === "bubble painted" ? `bubble painted: ${call.operation}` : `${call.label}.${call.operation}`,
+          call.label === "bubble painted"
+            ? `bubble painted: ${call.operation}`
+            : call.operation === "hideOnceShown"
+              ? `${call.label}.hideOnceShown(${String(call.argument)})`
+              : `${call.label}.${call.operation}`,
         )
         .filter((step) => order.includes(step as never));
       expect(steps).toEqual(order);

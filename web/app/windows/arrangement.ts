@@ -4,7 +4,7 @@
 // of the last state, not in whichever call happened to finish last.
 import type { RecordingState } from "../../recorder/controller/types";
 import type { RecordingStatus } from "../../recorder/protocol/types";
-import { BUBBLE_WINDOW_LABEL, CONTROL_PILL_LABEL } from "../../platform/windowRoles";
+import { CONTROL_PILL_LABEL } from "../../platform/windowRoles";
 import {
   forgetBubblePosition,
   hideBubbleWindow,
@@ -14,7 +14,6 @@ import {
   showBubbleWindow,
   showControlPill,
   showWebcamFullscreen,
-  waitUntilOnScreen,
 } from "./windowHelpers";
 
 export type ArrangementInputs = { state: RecordingState } & Pick<
@@ -62,19 +61,16 @@ async function runSteps(kind: ArrangementCase, inputs: ArrangementInputs, contex
     // control is on screen all the time.
     case "floating-bubble":
       context.setBubbleWindowOnScreen(true);
-      await showBubbleWindow(inputs.bubblePosition, inputs.bubbleSize);
+      await showBubbleWindow(inputs.bubblePosition, inputs.bubbleSize, CONTROL_PILL_LABEL);
       // The window just shown gets the current state at once.
       context.publishLatestStatus();
-      await waitUntilOnScreen(BUBBLE_WINDOW_LABEL);
-      await hideControlPill();
       if (context.isSuperseded()) return;
       await parkMainWindow();
       return;
     case "pill":
       await showControlPill();
       context.publishLatestStatus();
-      await waitUntilOnScreen(CONTROL_PILL_LABEL);
-      await hideBubbleWindow();
+      await hideBubbleWindow(CONTROL_PILL_LABEL);
       context.setBubbleWindowOnScreen(false);
       if (context.isSuperseded()) return;
       await parkMainWindow();

@@ -94,27 +94,6 @@ export async function showControlPill(): Promise<void> {
   );
 }
 
-/** How long a window that was just shown gets to reach the screen. */
-const SHOW_SETTLE_MS = 500;
-const SHOW_POLL_MS = 10;
-
-/**
- * Waits until the window system has put a just-shown window on screen, so the
- * window it replaces can go without a moment where neither shows. Gives up
- * quietly after a short while: a window that never shows is no reason to keep
- * the other one.
- */
-export async function waitUntilOnScreen(label: string): Promise<void> {
-  const window = shellBridge()?.windowByLabel(label);
-  if (!window) return;
-  const deadline = Date.now() + SHOW_SETTLE_MS;
-  while (Date.now() < deadline) {
-    // A window the host does not have is not worth waiting for either.
-    if (await window.isExposed().catch(() => true)) return;
-    await new Promise((resolve) => setTimeout(resolve, SHOW_POLL_MS));
-  }
-}
-
 /** A window the host does not have needs no hiding: resolves to null then. */
 async function unlessMissing<T>(operations: Promise<T>): Promise<T | null> {
   try {
@@ -125,9 +104,22 @@ async function unlessMissing<T>(operations: Promise<T>): Promise<T | null> {
   }
 }
 
+/**
+ * With `onceShown`, the host hides the window only when that other window is
+ * on screen, so a swap of floating windows never leaves the screen without a
+ * recording control, at the cost of one round trip.
+ */
+function hideStep(window: ShellWindow, onceShown?: string): Promise<void> {
+  return onceShown ? window.hideOnceShown(onceShown) : window.hide();
+}
+
+async function hideWindow(label: string, onceShown?: string): Promise<void> {
+  const window = shellBridge()?.windowByLabel(label);
+  if (window) await unlessMissing(hideStep(window, onceShown));
+}
+
 export async function hideControlPill(): Promise<void> {
-  const pill = shellBridge()?.windowByLabel(CONTROL_PILL_LABEL);
-  if (pill) await unlessMissing(pill.hide());
+  await hideWindow(CONTROL_PILL_LABEL);
 }
 
 export async function resizeBubbleWindow(window: ShellWindow, size: unknown): Promise<void> {
@@ -159,21 +151,29 @@ export async function placeBubbleWindow(position: string, size: number = DEFAULT
   );
 }
 
-export async function showBubbleWindow(position: string, size: number = DEFAULT_BUBBLE_SIZE): Promise<void> {
+/**
+ * Shows the bubble window. With `replacing`, that window (the pill) goes in
+ * the same round trip, once the bubble is on screen.
+ */
+export async function showBubbleWindow(
+  position: string,
+  size: number = DEFAULT_BUBBLE_SIZE,
+  replacing?: string,
+): Promise<void> {
   const { window: bubble, visible } = await requireWindow(BUBBLE_WINDOW_LABEL, BUBBLE_UNAVAILABLE);
+  const showing = () => [
+    bubble.setAlwaysOnTop(true),
+    bubble.show(),
+    ...(replacing ? [hideWindow(replacing, BUBBLE_WINDOW_LABEL)] : []),
+  ];
   if (visible) {
     // A live size change: the window stays where it is.
-    await inOrder(resizeBubbleWindow(bubble, size), bubble.setAlwaysOnTop(true), bubble.show());
+    await inOrder(resizeBubbleWindow(bubble, size), ...showing());
   } else if (rememberedBubblePosition) {
-    await inOrder(
-      resizeBubbleWindow(bubble, size),
-      bubble.setPosition(rememberedBubblePosition),
-      bubble.setAlwaysOnTop(true),
-      bubble.show(),
-    );
+    await inOrder(resizeBubbleWindow(bubble, size), bubble.setPosition(rememberedBubblePosition), ...showing());
   } else {
     await placeBubbleWindow(position, size);
-    await inOrder(bubble.setAlwaysOnTop(true), bubble.show());
+    await inOrder(...showing());
   }
 }
 
@@ -183,7 +183,7 @@ export async function showBubbleWindow(position: string, size: number = DEFAULT_
  * where the host created it, and reusing that would keep the next recording's
  * bubble from its corner.
  */
-export async function hideBubbleWindow(): Promise<void> {
+export async function hideBubbleWindow(onceShown?: string): Promise<void> {
   const bubble = shellBridge()?.windowByLabel(BUBBLE_WINDOW_LABEL);
   if (!bubble) return;
   // Asked before the hide, so answered for the bubble as it was. Without the
@@ -192,7 +192,7 @@ export async function hideBubbleWindow(): Promise<void> {
     inOrder(
       bubble.isVisible(),
       bubble.outerPosition().catch(() => null),
-      bubble.hide(),
+      hideStep(bubble, onceShown),
     ),
   );
   const [visible, position] = answers ?? [false, null];

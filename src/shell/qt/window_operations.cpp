@@ -1,6 +1,7 @@
 #include "shell/qt/window_operations.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -153,13 +154,15 @@ constexpr auto kShowPoll = std::chrono::milliseconds(4);
 // so swapping one floating window for another never leaves a moment where
 // neither shows. The waiting happens here, not in the page: a page busy with a
 // recording answers each of its own checks late.
-void hideOnceShown(WebWindow& window, WebWindow& shown, std::chrono::steady_clock::time_point deadline, Reply reply) {
-  if (!shown.isVisible() || isOnScreenNow(shown) || std::chrono::steady_clock::now() >= deadline) {
+// `shown` is watched through a QPointer: at shutdown it may go first.
+void hideOnceShown(WebWindow& window, QPointer<WebWindow> shown, std::chrono::steady_clock::time_point deadline,
+                   Reply reply) {
+  if (!shown || !shown->isVisible() || isOnScreenNow(*shown) || std::chrono::steady_clock::now() >= deadline) {
     window.hide();
     reply(Json(nullptr));
     return;
   }
-  QTimer::singleShot(kShowPoll, &window, [&window, &shown, deadline, reply = std::move(reply)]() mutable {
+  QTimer::singleShot(kShowPoll, &window, [&window, shown, deadline, reply = std::move(reply)]() mutable {
     hideOnceShown(window, shown, deadline, std::move(reply));
   });
 }
@@ -291,7 +294,7 @@ void registerWindowOperations(CommandRegistry& registry, const WindowLookup& loo
     if (!window) return reply(missingWindow(*label, args));
     WebWindow* shown = lookup(QString::fromStdString(*shownLabel));
     if (!shown) return reply(args.argumentError("shown", "no window has this label"));
-    hideOnceShown(*window, *shown, std::chrono::steady_clock::now() + kShowSettle, std::move(reply));
+    hideOnceShown(*window, QPointer<WebWindow>(shown), std::chrono::steady_clock::now() + kShowSettle, std::move(reply));
   });
 }
 

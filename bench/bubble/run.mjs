@@ -35,10 +35,9 @@ try {
   await main.evaluate(`window.__received = []; window.__KAVIO_BRIDGE__.listen("mirelo://recording-action", () => window.__received.push(Date.now())); true`);
 
   const windowId = async (title) => {
-    for (const id of await display.windowIds("mirelo-recorder-desktop")) {
-      if ((await display.windowInfo(id)).title === title) return id;
-    }
-    throw new Error(`no window titled ${title}`);
+    const id = await display.windowIdByTitle("mirelo-recorder-desktop", title);
+    if (!id) throw new Error(`no window titled ${title}`);
+    return id;
   };
   const bubbleId = await windowId("Kavio Bubble");
   const pillId = await windowId("Kavio Recording");

@@ -47,12 +47,8 @@ describe("one app per user session", () => {
     const app = await RunningApp.start(display);
     try {
       // The main window by its title: it is the only one the app shows at start.
-      const mainId = await waitFor(async () => {
-        for (const id of await display.windowIds("mirelo-recorder-desktop", { onlyVisible: true })) {
-          if ((await display.windowInfo(id)).title === "Kavio") return id;
-        }
-        return null;
-      }, { what: "the main window" });
+      const mainId = await waitFor(() => display.windowIdByTitle("mirelo-recorder-desktop", "Kavio", { onlyVisible: true }),
+        { what: "the main window" });
       const windowsBefore = (await display.windowIds("mirelo-recorder-desktop")).length;
       await display.x("xdotool", ["windowactivate", "--sync", mainId]);
       await waitFor(async () => (await activeWindow(display)) === mainId, { what: "the main window to take the focus" });
@@ -85,11 +81,8 @@ describe("one app per user session", () => {
       await waitFor(async () => /Recording\s+00:0[1-9]/.test(await app.page("control-pill").text()),
         { timeout: 30_000, what: "the recording" });
       const mainWindow = async () => {
-        for (const id of await display.windowIds("mirelo-recorder-desktop")) {
-          const info = await display.windowInfo(id);
-          if (info.title === "Kavio") return info;
-        }
-        return null;
+        const id = await display.windowIdByTitle("mirelo-recorder-desktop", "Kavio");
+        return id ? display.windowInfo(id) : null;
       };
       assert.ok((await mainWindow()).x < -10_000, "parked off-screen while recording");
 

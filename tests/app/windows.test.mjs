@@ -24,10 +24,9 @@ async function screenPoint(app, label, selector) {
 }
 
 async function windowIdByTitle(display, title) {
-  for (const id of await display.windowIds("mirelo-recorder-desktop")) {
-    if ((await display.windowInfo(id)).title === title) return id;
-  }
-  throw new Error(`no window titled ${title}`);
+  const id = await display.windowIdByTitle("mirelo-recorder-desktop", title);
+  if (!id) throw new Error(`no window titled ${title}`);
+  return id;
 }
 
 async function recordFromPage(app, mode) {

@@ -95,6 +95,14 @@ export class VirtualDisplay {
     }
   }
 
+  // The window of `className` titled `title`, or null.
+  async windowIdByTitle(className, title, { onlyVisible = false } = {}) {
+    for (const id of await this.windowIds(className, { onlyVisible })) {
+      if ((await this.windowInfo(id)).title === title) return id;
+    }
+    return null;
+  }
+
   // Watches whether two windows are on screen, each sample taken at one
   // moment (kavio_x11_map_watch). Resolves once the watch runs, with `samples`:
   // a promise of [{ at, first, second }] for the first sample and each change,

@@ -194,8 +194,11 @@ struct RecordingEngine::Worker {
     if (Status failed = stage->failure(); !failed) return writeFailed(failed);
     AVFrame* frame = stage->borrowFrame();
     if (!frame) return writeFailed(stage->failure());
-    const WallTime grabbedAt = Clock::now();
     engine.overlays_.refresh(decoder);
+    // The frame's moment is the grab's, taken right before it: read earlier
+    // (before the camera's picture is decoded), a pause pressed meanwhile
+    // would let a picture from after the press into the recording.
+    const WallTime grabbedAt = Clock::now();
     if (engine.overlays_.coverWholeFrame(size.width, size.height)) {
       pictureTaken = true;  // the camera view hides the screen: no grab needed
       pointer.reset();

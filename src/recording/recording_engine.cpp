@@ -195,14 +195,20 @@ struct RecordingEngine::Worker {
     AVFrame* frame = stage->borrowFrame();
     if (!frame) return writeFailed(stage->failure());
     engine.overlays_.refresh(decoder);
-    // The frame's moment is the grab's, taken right before it: read earlier
-    // (before the camera's picture is decoded), a pause pressed meanwhile
-    // would let a picture from after the press into the recording.
+    // The frame's moment is the grab's, taken right before it, with pauses
+    // held off until the grab is done.
+    std::unique_lock grabbing(engine.grab_mutex_);
     const WallTime grabbedAt = Clock::now();
+    const auto recorded = engine.clock_.recordedAt(grabbedAt);
+    if (!recorded) {  // paused since this frame was due
+      stage->returnFrame(frame);
+      return true;
+    }
     if (engine.overlays_.coverWholeFrame(size.width, size.height)) {
       pictureTaken = true;  // the camera view hides the screen: no grab needed
       pointer.reset();
     } else if (auto picture = capture::captureSourceImage(*facility, engine.request_.source_id)) {
+      grabbing.unlock();
       codec::PackedPicture packed{picture->pixels, int(picture->width), int(picture->height), picture->stride,
                                   picture->order == capture::ChannelOrder::bgra ? codec::PackedOrder::bgra
                                                                                  : codec::PackedOrder::rgba};
@@ -215,10 +221,10 @@ struct RecordingEngine::Worker {
     } else if (sourceGone(picture.error())) {
       return endWith(EndReason::sourceClosed);
     }
+    if (grabbing.owns_lock()) grabbing.unlock();
     // A grab that fails for a while (a minimised window) repeats the last
     // picture; before the first one there is nothing to show yet.
-    const auto recorded = engine.clock_.recordedAt(grabbedAt);
-    if (!pictureTaken || !recorded) {  // nothing to show yet, or paused meanwhile
+    if (!pictureTaken) {
       stage->returnFrame(frame);
       return true;
     }
@@ -313,13 +319,20 @@ void RecordingEngine::begin(Nanoseconds delay) {
   wake();
 }
 
+// Each waits for a grab under way, a few milliseconds at most.
 void RecordingEngine::pause() {
-  clock_.pause(Clock::now());
+  {
+    std::lock_guard grabbing(grab_mutex_);
+    clock_.pause(Clock::now());
+  }
   wake();
 }
 
 void RecordingEngine::resume() {
-  clock_.resume(Clock::now());
+  {
+    std::lock_guard grabbing(grab_mutex_);
+    clock_.resume(Clock::now());
+  }
   wake();
 }
 

@@ -136,6 +136,10 @@ class RecordingEngine {
   std::shared_ptr<RecordingEvents> events_;
   RecordingClock clock_;
   OverlayLayers overlays_;
+  // Held through deciding on a grab and making it, and by pause() and
+  // resume(): no picture grabbed after a pause returns reaches the file,
+  // and none is grabbed in vain while paused.
+  std::mutex grab_mutex_;
   std::mutex control_mutex_;
   std::condition_variable control_changed_;
   bool stop_requested_ = false;
